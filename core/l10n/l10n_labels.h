@@ -170,6 +170,8 @@ enum class Label {
     declineAndDelete,
     joinGroup,
     acceptRequest,
+    // The mark of a message that came unencrypted into an encrypted room.
+    messageNotEncrypted,
     today,
     yesterday,
     reply,

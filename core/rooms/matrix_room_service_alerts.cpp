@@ -45,7 +45,8 @@ public:
             return std::nullopt;
         const QSet<QString>& created = service_.roomList_.state.createdGroupRoomIds;
         return AlertRoom{isFaceDirectoryRoom(*room), service_.roomList_.isSocialFeedRoom(*room), isSpaceRoom(*room),
-                         isDirectChatRoom(*room, created, service_.session_.userId()), roomLabel(*room)};
+                         isDirectChatRoom(*room, created, service_.session_.userId()), roomLabel(*room),
+                         room->state("m.room.encryption").has_value()};
     }
 
     AlertInvitation invitation(const QString& roomId, const QString& ownUserId) override

@@ -1,5 +1,6 @@
 #include "core/rooms/alerts/message_alert_body.h"
 
+#include "core/l10n/app_localizations.h"
 #include "core/notifications/media_caption_extractor.h"
 #include "core/rooms/room_event_texts.h"
 #include "core/rooms/timeline/message_text.h"
@@ -80,6 +81,12 @@ QString messageAlertBody(const StoredEvent& synced, const std::optional<StoredEv
     if (!isReadable(text))
         return QStringLiteral("🔒 Tin nhắn bảo mật");
     return formatNotificationBody(text);
+}
+
+QString markedAsNotEncrypted(const QString& text)
+{
+    // Alerts speak Vietnamese, whatever the interface language.
+    return QStringLiteral("🔓 ") + L10nVi().text(l10n::Label::messageNotEncrypted) + u'\n' + text;
 }
 
 bool isRelayMessage(const StoredEvent& synced, const std::optional<StoredEvent>& looked)

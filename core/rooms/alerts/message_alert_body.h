@@ -16,6 +16,10 @@ QString messageAlertBody(const platform::matrix::StoredEvent& synced,
                          const std::optional<platform::matrix::StoredEvent>& looked,
                          const std::function<std::optional<QString>()>& projectedBody);
 
+// An alert text under the mark of a message that came unencrypted into an
+// encrypted room.
+QString markedAsNotEncrypted(const QString& text);
+
 // Poll votes, poll closes and task updates travel as texts and never alert,
 // whether the sync carried them in the clear or the client decrypted them.
 bool isRelayMessage(const platform::matrix::StoredEvent& synced,

@@ -18,6 +18,7 @@ struct AlertRoom {
     bool direct = false;
     // Its name, else (empty or an id) its computed name; raw names included.
     QString label;
+    bool encrypted = false;
 };
 
 struct AlertSender {

@@ -6,6 +6,7 @@
 #include "core/rooms/alerts/message_alert_body.h"
 #include "core/rooms/alerts/social_candidates.h"
 #include "core/rooms/text_message_content.h"
+#include "core/rooms/timeline/event_projection.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/display_name_sanitizer.h"
@@ -231,15 +232,19 @@ QCoro::Task<void> MessageAlerts::alertMessage(MessageAlertSources& sources, QStr
     if (isEdit(event.content))
         co_return;
 
+    const bool notEncrypted = room && isClearMessageInEncryptedRoom(event, room->encrypted);
+    const auto marked = [notEncrypted](const QString& text) {
+        return notEncrypted ? markedAsNotEncrypted(text) : text;
+    };
     // Without previews the banner tells only that something came.
-    InAppNotification banner{settings.showMessagePreview ? body : kGenericBody, eventId, roomId, senderName};
+    InAppNotification banner{settings.showMessagePreview ? marked(body) : kGenericBody, eventId, roomId, senderName};
     banner.roomName = label;
     if (settings.showMessagePreview)
         banner.avatarUrl = sender.avatarUrl;
     InAppNotificationService::instance().notify(banner);
 
     const bool group = !label.isEmpty() && label != senderName;
-    EventNotificationRequest request{group ? senderName + QStringLiteral(": ") + body : body,
+    EventNotificationRequest request{marked(group ? senderName + QStringLiteral(": ") + body : body),
                                      group ? label : senderName, eventId, roomId};
     request.roomName = label;
     request.senderId = senderId;

@@ -45,6 +45,8 @@ struct RoomInfo {
     std::optional<QString> lastMessageSenderId;
     std::optional<QString> lastMessageSenderName;
     bool lastMessageIsMine = false;
+    // The previewed message came unencrypted into an encrypted room.
+    bool lastMessageNotEncrypted = false;
     // A notification count, or marked unread by the user.
     bool isUnread = false;
     bool isFavourite = false;
@@ -82,6 +84,8 @@ struct RoomInfoSources {
     const platform::matrix::Timeline* timeline = nullptr;
     // The room's last event as the room list holds it.
     std::optional<platform::matrix::StoredEvent> lastEvent;
+    // It came unencrypted into an encrypted room.
+    bool lastEventNotEncrypted = false;
     // The room's projected messages, newest first.
     const std::vector<TimelineMessage>* cachedMessages = nullptr;
     // Event id to its decrypted body.

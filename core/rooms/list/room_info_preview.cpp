@@ -4,6 +4,7 @@
 #include "core/rooms/room_event_texts.h"
 #include "core/rooms/sender_identity.h"
 #include "core/rooms/timeline/event_fields.h"
+#include "core/rooms/timeline/event_projection.h"
 #include "core/rooms/timeline/message_text.h"
 #include "core/rooms/timeline/timeline_message.h"
 #include "core/utils/display_name_sanitizer.h"
@@ -21,6 +22,7 @@ using platform::matrix::TimelineItem;
 struct Candidate {
     StoredEvent event;
     MessageStatus status = MessageStatus::synced;
+    bool notEncrypted = false;
 };
 
 MessageStatus statusOf(TimelineItem::Status status)
@@ -39,15 +41,15 @@ MessageStatus statusOf(TimelineItem::Status status)
 }
 
 // Newest first, read as decrypted where the timeline could.
-std::vector<Candidate> timelineCandidates(const platform::matrix::Timeline* timeline)
+std::vector<Candidate> timelineCandidates(const platform::matrix::Timeline* timeline, bool roomEncrypted)
 {
     std::vector<Candidate> out;
     if (!timeline)
         return out;
     const auto& items = timeline->items();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        out.push_back(Candidate{event_fields::readableEvent(*it), statusOf(it->status)});
-    }
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        out.push_back(Candidate{event_fields::readableEvent(*it), statusOf(it->status),
+                                isClearItemInEncryptedRoom(*it, roomEncrypted)});
     return out;
 }
 
@@ -164,6 +166,7 @@ void fillFromEvent(RoomInfo& info, const Candidate& chosen, const Room& room, co
     }
     info.lastMessageTime = editedTime(edits, event);
     info.lastMessageStatus = chosen.status;
+    info.lastMessageNotEncrypted = chosen.notEncrypted;
     const QString sender = QString::fromStdString(event.sender);
     info.lastMessageSenderId = sender;
     info.lastMessageIsMine = !sender.isEmpty() && sender == sources.ownUserId;
@@ -191,6 +194,7 @@ void fillFromMessages(RoomInfo& info, std::optional<QDateTime>& activity, const 
         info.lastMessageTime = message->timestamp;
     info.lastMessageSenderId = message->senderId;
     info.lastMessageIsMine = message->isMe;
+    info.lastMessageNotEncrypted = message->authenticity == MessageAuthenticity::notEncrypted;
     info.lastMessageSenderName = message->isMe ? QStringLiteral("Bạn") : shortSenderName(message->senderName, message->senderId);
 }
 
@@ -222,12 +226,14 @@ const TimelineMessage* previewMessage(const std::vector<TimelineMessage>* messag
 
 bool fillRoomPreview(RoomInfo& info, const Room& room, const RoomInfoSources& sources)
 {
-    const std::vector<Candidate> candidates = timelineCandidates(sources.timeline);
+    const std::vector<Candidate> candidates = timelineCandidates(sources.timeline, info.isEncrypted);
     const std::vector<StoredEvent> events = eventsOf(candidates);
     const InferredPrevContent inferred = sources.timeline ? inferMissingMembershipPrevContent(events) : InferredPrevContent();
     const LatestEdits edits = sources.timeline ? collectLatestEdits(events) : LatestEdits();
     const std::optional<Candidate> last =
-        sources.lastEvent ? std::optional<Candidate>(Candidate{*sources.lastEvent}) : std::nullopt;
+        sources.lastEvent ? std::optional<Candidate>(Candidate{*sources.lastEvent, MessageStatus::synced,
+                                                               sources.lastEventNotEncrypted})
+                          : std::nullopt;
     const Selection chosen = selectEvents(candidates, last ? &*last : nullptr, inferred);
 
     std::optional<QDateTime> activity;

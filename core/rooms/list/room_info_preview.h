@@ -9,8 +9,8 @@ namespace tessaly::core {
 const TimelineMessage* previewMessage(const std::vector<TimelineMessage>* messages, bool& conversational);
 
 // The record's preview line, its sender and the times beside and behind it,
-// from its unread and direct-chat fields already set; false when no event of
-// the room could preview it.
+// from its unread, direct-chat and encryption fields already set; false when
+// no event of the room could preview it.
 bool fillRoomPreview(RoomInfo& info, const platform::matrix::Room& room, const RoomInfoSources& sources);
 
 } // namespace tessaly::core

@@ -2,10 +2,13 @@
 
 #include "core/rooms/list/room_preview.h"
 #include "core/rooms/room_event_texts.h"
+#include "core/rooms/timeline/event_projection.h"
 #include "core/utils/with_timeout.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room.h"
+
+#include <unordered_set>
 
 namespace tessaly::core {
 namespace {
@@ -37,7 +40,7 @@ QCoro::Task<void> fetchNewestPage(std::shared_ptr<platform::matrix::MatrixApi> a
         events->push_back(platform::matrix::parseEvent(raw));
 }
 
-QCoro::Task<std::optional<StoredEvent>> lastEventFromServer(platform::matrix::MatrixClient& client, std::string roomId)
+QCoro::Task<std::optional<RoomLastEvent>> lastEventFromServer(platform::matrix::MatrixClient& client, std::string roomId)
 {
     auto events = std::make_shared<std::vector<StoredEvent>>();
     auto api = client.api();
@@ -46,8 +49,9 @@ QCoro::Task<std::optional<StoredEvent>> lastEventFromServer(platform::matrix::Ma
     co_await awaitWithin(std::move(fetch), kServerRefreshLimit);
     // The page comes as the server keeps it: wrapped in an encrypted room.
     if (const auto room = client.getRoomById(roomId))
-        decryptInPlace(client, *room, *events);
-    co_return bestLastEvent(*events);
+        co_return readLastEvent(client, *room, std::move(*events));
+    const std::optional<StoredEvent> best = bestLastEvent(*events);
+    co_return best ? std::optional<RoomLastEvent>(RoomLastEvent{*best}) : std::nullopt;
 }
 
 } // namespace
@@ -92,15 +96,28 @@ void decryptInPlace(platform::matrix::MatrixClient& client, const platform::matr
     }
 }
 
-QCoro::Task<std::optional<StoredEvent>> findRoomLastEvent(platform::matrix::MatrixClient& client, std::string roomId)
+std::optional<RoomLastEvent> readLastEvent(platform::matrix::MatrixClient& client, const platform::matrix::Room& room,
+                                           std::vector<StoredEvent> newestFirst, const std::optional<StoredEvent>& current)
 {
-    std::optional<StoredEvent> best;
+    const bool encrypted = room.state("m.room.encryption").has_value();
+    std::unordered_set<std::string> unencrypted;
+    for (const StoredEvent& event : newestFirst)
+        if (isClearMessageInEncryptedRoom(event, encrypted))
+            unencrypted.insert(event.eventId);
+    decryptInPlace(client, room, newestFirst);
+    std::optional<StoredEvent> best = bestLastEvent(newestFirst, current);
+    if (!best)
+        return std::nullopt;
+    const bool notEncrypted = unencrypted.contains(best->eventId);
+    return RoomLastEvent{std::move(*best), notEncrypted};
+}
+
+QCoro::Task<std::optional<RoomLastEvent>> findRoomLastEvent(platform::matrix::MatrixClient& client, std::string roomId)
+{
+    std::optional<RoomLastEvent> best;
     try {
-        if (const auto room = client.getRoomById(roomId)) {
-            std::vector<StoredEvent> events = newestFirst(room->latestEvents(kStoredEventsRead));
-            decryptInPlace(client, *room, events);
-            best = bestLastEvent(events);
-        }
+        if (const auto room = client.getRoomById(roomId))
+            best = readLastEvent(client, *room, newestFirst(room->latestEvents(kStoredEventsRead)));
     } catch (const std::exception&) {
         best.reset();
     }

@@ -13,6 +13,13 @@ class Room;
 
 namespace tessaly::core {
 
+// A room's last event as the room list holds it.
+struct RoomLastEvent {
+    platform::matrix::StoredEvent event;
+    // It came unencrypted into an encrypted room.
+    bool notEncrypted = false;
+};
+
 // The event among these (newest first) that stands for the room's last
 // message: the newest preview candidate, judged against the best so far,
 // else against current (the room's last event now).
@@ -26,9 +33,14 @@ bool replacesLastEvent(const std::optional<platform::matrix::StoredEvent>& curre
 // the others stay as they are.
 void decryptInPlace(platform::matrix::MatrixClient& client, const platform::matrix::Room& room,
                     std::vector<platform::matrix::StoredEvent>& events);
+// bestLastEvent of events as received (newest first), read decrypted where
+// the client can.
+std::optional<RoomLastEvent> readLastEvent(platform::matrix::MatrixClient& client, const platform::matrix::Room& room,
+                                           std::vector<platform::matrix::StoredEvent> newestFirst,
+                                           const std::optional<platform::matrix::StoredEvent>& current = std::nullopt);
 // The room's last event from its 15 newest stored events, else from the
 // server (at most 10 s); none when neither has one. Never throws.
-QCoro::Task<std::optional<platform::matrix::StoredEvent>> findRoomLastEvent(platform::matrix::MatrixClient& client,
-                                                                            std::string roomId);
+QCoro::Task<std::optional<RoomLastEvent>> findRoomLastEvent(platform::matrix::MatrixClient& client,
+                                                            std::string roomId);
 
 } // namespace tessaly::core

@@ -9,10 +9,13 @@
 #include "core/rooms/list/room_preview.h"
 #include "core/rooms/room_account_data.h"
 #include "core/rooms/timeline/event_fields.h"
+#include "core/rooms/timeline/event_projection.h"
 #include "core/services/startup_trace.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
+
+#include <unordered_set>
 
 namespace tessaly::core {
 namespace {
@@ -104,8 +107,10 @@ RoomInfoSources RoomList::roomInfoSources(const Room& room)
     sources.client = sources_->client();
     sources.homeserver = sources.client ? sources.client->homeserver() : QUrl();
     sources.timeline = sources_->openTimeline(roomId);
-    if (const auto last = state.lastEvents.constFind(roomId); last != state.lastEvents.cend())
-        sources.lastEvent = *last;
+    if (const auto last = state.lastEvents.constFind(roomId); last != state.lastEvents.cend()) {
+        sources.lastEvent = last->event;
+        sources.lastEventNotEncrypted = last->notEncrypted;
+    }
     if (const auto messages = state.cachedMessages.constFind(roomId); messages != state.cachedMessages.cend())
         sources.cachedMessages = &*messages;
     sources.decryptedBodies = &state.decryptedBodyCache;
@@ -147,9 +152,9 @@ QCoro::Task<void> RoomList::healRoomLastEvent(QString roomId)
     if (!client || !room || room->membership() != "join")
         co_return;
     const auto current = state.lastEvents.constFind(roomId);
-    if (current != state.lastEvents.cend() && isPreviewEvent(*current, std::nullopt))
+    if (current != state.lastEvents.cend() && isPreviewEvent(current->event, std::nullopt))
         co_return;
-    const std::optional<StoredEvent> best = co_await findRoomLastEvent(*client, room->id());
+    const std::optional<RoomLastEvent> best = co_await findRoomLastEvent(*client, room->id());
     if (!best || sources_->client() != client || sources_->sessionGeneration() != generation ||
         sources_->serviceGeneration() != serviceGeneration)
         co_return;
@@ -187,16 +192,16 @@ void RoomList::redecryptRoomListPreviews()
         return;
     bool changed = false;
     for (auto it = state.lastEvents.begin(); it != state.lastEvents.end(); ++it) {
-        if (it->type != "m.room.encrypted")
+        if (it->event.type != "m.room.encrypted")
             continue;
         const auto room = sources_->room(it.key());
         if (!room)
             continue;
-        std::vector<StoredEvent> last{*it};
+        std::vector<StoredEvent> last{it->event};
         decryptInPlace(*client, *room, last);
         if (last.front().type == "m.room.encrypted")
             continue;
-        *it = last.front();
+        it->event = last.front();
         state.roomInfoCache.remove(it.key());
         changed = true;
     }
@@ -216,12 +221,10 @@ void RoomList::syncRoomLastEventsFromSyncUpdate(const platform::matrix::SyncChan
         const auto room = sources_->room(roomId);
         if (!room)
             continue;
-        std::vector<StoredEvent> events(changed.timeline.rbegin(), changed.timeline.rend());
-        decryptInPlace(*client, *room, events);
         const auto known = state.lastEvents.constFind(roomId);
-        const auto current = known == state.lastEvents.cend() ? std::nullopt : std::optional<StoredEvent>(*known);
-        const auto best = bestLastEvent(events, current);
-        if (!best || !replacesLastEvent(current, *best))
+        const auto current = known == state.lastEvents.cend() ? std::nullopt : std::optional<StoredEvent>(known->event);
+        const auto best = readLastEvent(*client, *room, {changed.timeline.rbegin(), changed.timeline.rend()}, current);
+        if (!best || !replacesLastEvent(current, best->event))
             continue;
         state.lastEvents.insert(roomId, *best);
         state.roomInfoCache.remove(roomId);
@@ -235,18 +238,22 @@ void RoomList::followTimelineInRoomList(const QString& roomId, const platform::m
         return;
     // Newest first, as read; echoes the server has not yet confirmed stand for nothing.
     std::vector<StoredEvent> events;
+    std::unordered_set<std::string> unencrypted;
+    const bool encrypted = room->state("m.room.encryption").has_value();
     const auto& items = timeline.items();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (it->event.eventId.empty())
             continue;
         events.push_back(event_fields::readableEvent(*it));
+        if (isClearItemInEncryptedRoom(*it, encrypted))
+            unencrypted.insert(it->event.eventId);
     }
     const auto known = state.lastEvents.constFind(roomId);
-    const auto current = known == state.lastEvents.cend() ? std::nullopt : std::optional<StoredEvent>(*known);
+    const auto current = known == state.lastEvents.cend() ? std::nullopt : std::optional<StoredEvent>(known->event);
     const auto best = bestLastEvent(events, current);
     const bool lastChanged = best && replacesLastEvent(current, *best);
     if (lastChanged)
-        state.lastEvents.insert(roomId, *best);
+        state.lastEvents.insert(roomId, {*best, unencrypted.contains(best->eventId)});
     const auto cached = state.roomInfoCache.constFind(roomId);
     const bool stale =
         cached != state.roomInfoCache.cend() && !isRoomInfoCacheValid(*room, *cached, roomInfoSources(*room));

@@ -3,6 +3,7 @@
 #include "core/rooms/list/chat_room_sorter.h"
 #include "core/rooms/list/room_info.h"
 #include "core/rooms/list/room_last_event_heal.h"
+#include "core/rooms/list/room_last_events.h"
 #include "core/matrix/room_push_rule_state.h"
 #include "core/rooms/timeline/timeline_message.h"
 
@@ -48,7 +49,7 @@ public:
     QHash<QString, SavedPushRule> savedPushRules;
     QHash<QString, bool> socialFeedRoomCache;
     // The event each room's preview stands on, from sync and heals.
-    QHash<QString, platform::matrix::StoredEvent> lastEvents;
+    QHash<QString, RoomLastEvent> lastEvents;
     RoomLastEventHeal heal;
 
     // The first request arms the throttle; later ones do not extend it.

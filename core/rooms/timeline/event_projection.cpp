@@ -72,10 +72,9 @@ const SenderIdentity& identityOf(ProjectionContext& context, const QString& user
 
 bool roomIsEncrypted(ProjectionContext& context)
 {
-    if (!context.memo.roomEncrypted) {
-        const auto state = context.room ? context.room->state("m.room.encryption") : std::nullopt;
-        context.memo.roomEncrypted = state && stringMember(state->content, "algorithm").has_value();
-    }
+    // A later event naming no algorithm does not turn a room's encryption off.
+    if (!context.memo.roomEncrypted)
+        context.memo.roomEncrypted = context.room && context.room->state("m.room.encryption").has_value();
     return *context.memo.roomEncrypted;
 }
 
@@ -164,6 +163,17 @@ bool isRoomStateNoticeEvent(const QString& eventType)
     return types.contains(eventType);
 }
 
+bool isClearMessageInEncryptedRoom(const StoredEvent& received, bool roomEncrypted)
+{
+    const bool redacted = received.unsignedData.is_object() && received.unsignedData.contains("redacted_because");
+    return roomEncrypted && !redacted && (received.type == "m.room.message" || received.type == "m.sticker");
+}
+
+bool isClearItemInEncryptedRoom(const TimelineItem& item, bool roomEncrypted)
+{
+    return item.status == TimelineItem::Status::Synced && isClearMessageInEncryptedRoom(item.event, roomEncrypted);
+}
+
 bool isEditRelation(const Json& content, const QString& eventId)
 {
     const Json& relation = objectMember(content, "m.relates_to");
@@ -241,14 +251,16 @@ TimelineMessage eventToMessage(const TimelineItem& item, ProjectionContext& cont
     message.senderId = sender;
     message.senderName = identity.displayName;
     message.senderAvatar = identity.avatarUrl;
-    message.authenticity = authenticityOf(item);
+    message.authenticity = isClearItemInEncryptedRoom(item, roomIsEncrypted(context)) ? MessageAuthenticity::notEncrypted
+                                                                                      : authenticityOf(item);
     if (message.authenticity == MessageAuthenticity::senderMismatch)
         message.decryptionFailureKind = DecryptionFailureKind::integrityFailure;
     else if (message.type == MessageType::encrypted)
         message.decryptionFailureKind = decryptionFailureKindFromContent(event.content);
     message.timestamp = time;
     message.isMe = !sender.isEmpty() && sender == context.ownUserId;
-    message.isEncrypted = item.event.type == "m.room.encrypted" || roomIsEncrypted(context);
+    const bool echo = item.status != TimelineItem::Status::Synced;
+    message.isEncrypted = item.event.type == "m.room.encrypted" || (echo && roomIsEncrypted(context));
     message.isRedacted = isRedacted(item);
     message.replyToEventId = relations.replyToEventId;
     message.threadRootId = relations.threadRootId;

@@ -97,6 +97,11 @@ std::optional<nlohmann::ordered_json> inferredPrevContentOf(const platform::matr
 MessageType msgTypeToMessageType(const QString& msgtype);
 MessageStatus messageStatusFromEventStatus(platform::matrix::TimelineItem::Status status);
 bool isRoomStateNoticeEvent(const QString& eventType);
+// A message the server holds in the clear although its room is encrypted;
+// received: the event as it came, before any decryption.
+bool isClearMessageInEncryptedRoom(const platform::matrix::StoredEvent& received, bool roomEncrypted);
+// The same of a timeline item; our own sends, still echoes, go out encrypted.
+bool isClearItemInEncryptedRoom(const platform::matrix::TimelineItem& item, bool roomEncrypted);
 // Whether a text is an undecryptable placeholder: only an event still
 // encrypted can carry one; a decrypted message may say the same words.
 bool isReadableText(const QString& text, bool stillEncrypted);

@@ -31,10 +31,11 @@ enum class SystemNoticeKind { other, joinLeave, displayNameChange, avatarChange,
 // Why an encrypted event cannot be read; display texts are chosen by name.
 enum class DecryptionFailureKind { missingKey, earlierIndex, integrityFailure, unknown };
 
-// What decryption says of who sent a message: nothing to tell (clear, or a
-// known device of the sender), a sender it cannot vouch for (an unknown or
-// deleted device, a key from the backup or a forward), or a key of another
-// sender's device, whose words are never shown.
-enum class MessageAuthenticity { unflagged, notGuaranteed, senderMismatch };
+// What decryption says of who sent a message: nothing to tell (a clear room,
+// or a known device of the sender), a sender it cannot vouch for (an unknown
+// or deleted device, a key from the backup or a forward), or a key of another
+// sender's device, whose words are never shown; or a message that reached an
+// encrypted room in the clear, which the server could have written.
+enum class MessageAuthenticity { unflagged, notGuaranteed, senderMismatch, notEncrypted };
 
 } // namespace tessaly::core

@@ -68,6 +68,7 @@ ModelJson snapshotOf(const TimelineMessage& message)
     map["timestamp"] = message.timestamp.toMSecsSinceEpoch();
     map["isMe"] = message.isMe;
     map["isEncrypted"] = message.isEncrypted;
+    map["notEncrypted"] = message.authenticity == MessageAuthenticity::notEncrypted;
     map["isRedacted"] = message.isRedacted;
     map["replyToEventId"] = textOrNull(message.replyToEventId);
     map["threadRootId"] = textOrNull(message.threadRootId);
@@ -97,6 +98,8 @@ TimelineMessage messageOf(const ModelJson& map, const QString& ownUserId)
     message.timestamp = QDateTime::fromMSecsSinceEpoch(map["timestamp"].get<qint64>());
     message.isMe = isTrue(map, "isMe") || (!message.senderId.isEmpty() && message.senderId == ownUserId);
     message.isEncrypted = isTrue(map, "isEncrypted");
+    if (isTrue(map, "notEncrypted"))
+        message.authenticity = MessageAuthenticity::notEncrypted;
     message.isRedacted = isTrue(map, "isRedacted");
     message.threadLatestReplyIsMine = isTrue(map, "threadLatestReplyIsMine");
     message.isSystemNotice = isTrue(map, "isSystemNotice");

@@ -11,6 +11,8 @@ Row {
     objectName: "timeLine"
 
     property bool own: false
+    // Came unencrypted into an encrypted room: marked where the lock would be.
+    property bool notEncrypted: false
     property bool edited: false
     property string timeText
     property string fullTime
@@ -84,5 +86,20 @@ Row {
         height: 10
         name: "lock"
         color: timeRow.tint
+    }
+    VeskaIcon {
+        objectName: "notEncryptedMark"
+        visible: timeRow.notEncrypted
+        anchors.verticalCenter: parent.verticalCenter
+        width: 12
+        height: 12
+        name: "lock_open"
+        color: "#EF4444"
+        HoverHandler { id: notEncryptedHover }
+        HoverTip {
+            objectName: "notEncryptedToolTip"
+            shown: notEncryptedHover.hovered
+            text: L10n.messageNotEncrypted
+        }
     }
 }

@@ -90,6 +90,7 @@ MessageRowFrame frameMessageRow(const core::TimelineMessage& message, const Mess
     frame.corners = cornersFor(message.isMe, placement, inputs.bubbleRadius);
     frame.showTime = inputs.alwaysShowTimestamps || placement.lastInGroup() || !placement.sameMinuteAsNewer ||
                      frame.framed || inputs.hasReaders || message.editedEventId.has_value() ||
+                     message.authenticity == core::MessageAuthenticity::notEncrypted ||
                      message.authenticity == core::MessageAuthenticity::notGuaranteed ||
                      (message.isMe && message.status != core::MessageStatus::synced);
     frame.swipeToReply = !frame.undecryptable && !message.isRedacted && core::canReplyTo(message);

@@ -84,6 +84,8 @@ QString failureKindName(const std::optional<core::DecryptionFailureKind>& kind)
 QString authenticityName(core::MessageAuthenticity authenticity)
 {
     switch (authenticity) {
+    case core::MessageAuthenticity::notEncrypted:
+        return QStringLiteral("notEncrypted");
     case core::MessageAuthenticity::notGuaranteed:
         return QStringLiteral("notGuaranteed");
     case core::MessageAuthenticity::senderMismatch:

@@ -4,7 +4,8 @@ import Tessaly.App
 import Tessaly.Widgets
 
 // One room of a room list: avatar with its lock, title line with its marks and
-// time, preview line with its badges. The desktop pane's row is denser, shows
+// time, preview line with its badges and the mark of a message that came
+// unencrypted into an encrypted room. The desktop pane's row is denser, shows
 // the count as a pill, its selection and the hover; the narrow list's carries
 // the count on a larger avatar, a group mark, and tints its favourites.
 Item {
@@ -27,6 +28,7 @@ Item {
     readonly property string mentionText: entry.mentionText
     readonly property bool showDot: entry.showDot
     readonly property string previewText: entry.previewText
+    readonly property bool previewNotEncrypted: entry.previewNotEncrypted === true
     readonly property string senderPrefix: entry.senderPrefix
     readonly property string timeText: entry.timeText
     readonly property int peerAvailability: entry.peerAvailability
@@ -234,11 +236,28 @@ Item {
             Item {
                 width: parent.width
                 height: preview.implicitHeight
+                VeskaIcon {
+                    id: notEncryptedMark
+                    objectName: "previewNotEncryptedMark"
+                    visible: row.previewNotEncrypted
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: visible ? 14 : 0
+                    height: 14
+                    name: "lock_open"
+                    color: "#EF4444"
+                    HoverHandler { id: notEncryptedHover }
+                    HoverTip {
+                        shown: notEncryptedHover.hovered
+                        text: L10n.messageNotEncrypted
+                    }
+                }
                 Text {
                     id: preview
                     objectName: "rowPreview"
+                    anchors.left: notEncryptedMark.right
+                    anchors.leftMargin: notEncryptedMark.visible ? 4 : 0
                     anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - badges.width - 6
+                    width: parent.width - notEncryptedMark.width - anchors.leftMargin - badges.width - 6
                     text: (row.senderPrefix !== "" ? row.senderPrefix + ": " : "") + row.previewText
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

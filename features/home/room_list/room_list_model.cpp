@@ -198,6 +198,8 @@ QVariant RoomListModel::data(const QModelIndex& index, int role) const
         return isUnreadRow(room) && room.unreadCount == 0 && room.highlightCount == 0;
     case PreviewTextRole:
         return previewText(room, mobile_ ? QStringLiteral("...") : QStringLiteral("Chưa có tin nhắn"));
+    case PreviewNotEncryptedRole:
+        return !invite && room.lastMessageNotEncrypted;
     case SenderPrefixRole:
         return mobile_ ? senderPrefix(room) : QString();
     case TimeTextRole:
@@ -238,6 +240,7 @@ QHash<int, QByteArray> RoomListModel::roleNames() const
         {MentionTextRole, "mentionText"},
         {ShowDotRole, "showDot"},
         {PreviewTextRole, "previewText"},
+        {PreviewNotEncryptedRole, "previewNotEncrypted"},
         {SenderPrefixRole, "senderPrefix"},
         {TimeTextRole, "timeText"},
         {PeerAvailabilityRole, "peerAvailability"},

@@ -69,6 +69,8 @@ public:
         MentionTextRole,
         ShowDotRole,
         PreviewTextRole,
+        // The previewed message came unencrypted into an encrypted room.
+        PreviewNotEncryptedRole,
         SenderPrefixRole,
         TimeTextRole,
         PeerAvailabilityRole,

@@ -116,6 +116,71 @@ TEST_F(AuthenticityDevserverTest, OnlyMessagesFromDevicesTheSenderDoesNotOwnAreM
     tessaly::testing::saveViewShot(view_.window(), QStringLiteral("room_authenticity"));
 }
 
+// Anyone the server lets in, or the server itself, can write a message that
+// is not encrypted into the encrypted room under a member's name.
+TEST_F(AuthenticityDevserverTest, AMessageSentUnencryptedIntoTheRoomIsMarkedInTheRoomListAndTheTimeline)
+{
+    const QString roomId = encryptedRoomWithPeer("nio-unencrypted", "Phòng mã hoá");
+    ASSERT_FALSE(roomId.isEmpty());
+    const auto peerSends = [&](const char* command, const char* body) {
+        return sent(peer_.run({{"command", command}, {"room_id", roomId.toStdString()}, {"body", body}}));
+    };
+    // The list's record of the room once it previews that event's text.
+    const auto previewOf = [&](const QString& eventId, const QString& text) -> std::optional<core::RoomInfo> {
+        std::optional<core::RoomInfo> info;
+        const auto shows = [&] { return info && info->lastEventId == eventId && info->lastMessage == text; };
+        testing::waitUntil(&rooms(), &core::MatrixRoomService::roomListChanged, [&] {
+            info = rooms().getRoomInfoById(roomId);
+            return shows();
+        });
+        return shows() ? info : std::nullopt;
+    };
+    const QString sealed = peerSends("send", "Tin nhắn mã hoá");
+    const QString clear = peerSends("send_clear", kForgedText);
+
+    // Before the room is opened the list has only what the sync brought.
+    std::optional<core::RoomInfo> info = previewOf(clear, QString::fromUtf8(kForgedText));
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->lastMessageNotEncrypted);
+
+    ChatDetailController* chat = showRoom(roomId);
+    ASSERT_NE(chat, nullptr);
+    TimelineListModel& model = *chat->timeline();
+    ASSERT_TRUE(awaitRow(model, clear, [](const QVariantMap& bubble) {
+        return bubble.value("authenticity").toString() == QLatin1String("notEncrypted");
+    }));
+    ASSERT_TRUE(awaitRow(model, sealed, [](const QVariantMap& bubble) {
+        return bubble.value("kind").toString() == QLatin1String("text");
+    }));
+    const QVariantMap sealedBubble = model.data(model.index(model.indexOfKey(sealed)), TimelineListModel::BubbleRole).toMap();
+    EXPECT_NE(sealedBubble.value("authenticity").toString(), QStringLiteral("notEncrypted"));
+    EXPECT_TRUE(sealedBubble.value("encrypted").toBool());
+    EXPECT_FALSE(model.data(model.index(model.indexOfKey(clear)), TimelineListModel::BubbleRole)
+                     .toMap()
+                     .value("encrypted")
+                     .toBool());
+    EXPECT_EQ(projected(roomId, clear)->body, QString::fromUtf8(kForgedText));
+    info = rooms().getRoomInfoById(roomId);
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->lastMessageNotEncrypted) << "with the timeline open too";
+
+    QQuickItem* const content = view_.window().contentItem();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            view_.window().grabWindow();
+            return tessaly::testing::countShownItems(content, QStringLiteral("notEncryptedMark")) > 0;
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(tessaly::testing::countShownItems(content, QStringLiteral("notEncryptedMark")), 1);
+    tessaly::testing::saveViewShot(view_.window(), QStringLiteral("room_not_encrypted"));
+
+    // An encrypted message after it previews unmarked.
+    const QString later = peerSends("send", "Tin nhắn mã hoá sau");
+    info = previewOf(later, QStringLiteral("Tin nhắn mã hoá sau"));
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->lastMessageNotEncrypted);
+}
+
 TEST_F(AuthenticityDevserverTest, AClearRoomsMessagesCarryNoMark)
 {
     const QString roomId = roomWithPeer("nio-clear", "Phòng không mã hoá", false);

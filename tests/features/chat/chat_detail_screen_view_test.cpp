@@ -904,16 +904,53 @@ TEST_F(ChatDetailScreenViewTest, OnlyASenderDecryptionCannotVouchForCarriesTheMa
     }
 }
 
+// The start of a minute of yesterday: two messages within it make a run.
+QDateTime minuteOfYesterday()
+{
+    const QDateTime time = QDateTime::currentDateTime().addDays(-1);
+    return QDateTime(time.date(), QTime(time.time().hour(), time.time().minute(), 0));
+}
+
 // A message in the middle of a run shows no time row, but its mark all the same.
 TEST_F(ChatDetailScreenViewTest, TheMarkShowsOnEveryMarkedMessageOfARun)
 {
-    const QDateTime newer = QDateTime::currentDateTime().addDays(-1);
-    const QDateTime sameMinute(newer.date(), QTime(newer.time().hour(), newer.time().minute(), 0));
+    const QDateTime sameMinute = minuteOfYesterday();
     TimelineListModel model;
     showMessages(model, {trusted("$newer", true, core::MessageAuthenticity::unflagged, sameMinute.addSecs(30)),
                          trusted("$older", true, core::MessageAuthenticity::notGuaranteed, sameMinute)});
     EXPECT_EQ(tessaly::testing::countShownItems(scene_, QStringLiteral("authenticityMark")), 1);
     EXPECT_EQ(tessaly::testing::countShownItems(scene_, QStringLiteral("timeText")), 2);
+}
+
+// A message that came unencrypted into an encrypted room has no lock but a
+// mark of its own, in the middle of a run too.
+TEST_F(ChatDetailScreenViewTest, AClearMessageOfAnEncryptedRoomIsMarkedInPlaceOfTheLock)
+{
+    const QDateTime sameMinute = minuteOfYesterday();
+    TimelineListModel model;
+    showMessages(model, {trusted("$sealed", true, core::MessageAuthenticity::unflagged, sameMinute.addSecs(30)),
+                         trusted("$clear", false, core::MessageAuthenticity::notEncrypted, sameMinute)});
+    QQuickItem* clearRow = item(QStringLiteral("timelineRow_$clear"));
+    QQuickItem* sealedRow = item(QStringLiteral("timelineRow_$sealed"));
+    ASSERT_TRUE(clearRow && sealedRow);
+    QQuickItem* mark = find(QStringLiteral("notEncryptedMark"), clearRow);
+    ASSERT_TRUE(shown(mark));
+    EXPECT_FALSE(shown(find(QStringLiteral("encryptedMark"), clearRow)));
+    EXPECT_FALSE(shown(find(QStringLiteral("notEncryptedMark"), sealedRow)));
+    EXPECT_TRUE(shown(find(QStringLiteral("encryptedMark"), sealedRow)));
+    EXPECT_EQ(tessaly::testing::countShownItems(scene_, QStringLiteral("authenticityMark")), 0);
+    EXPECT_EQ(mark->property("name").toString(), QStringLiteral("lock_open"));
+
+    QObject* hoverTip = popup(QStringLiteral("notEncryptedToolTip"), mark);
+    ASSERT_NE(hoverTip, nullptr);
+    const auto tipOf = [hoverTip] { return hoverTip->property("item").value<QObject*>(); };
+    QTest::mouseMove(&view_.window(), mark->mapToScene(QPointF(mark->width() / 2, mark->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tipOf() && tipOf()->property("opened").toBool(); },
+                                tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(tipOf()->property("text").toString(), QStringLiteral("Tin nhắn này được gửi không mã hoá"));
+    EXPECT_EQ(contentOf(tipOf())->property("textFormat").toInt(), int(Qt::PlainText));
+    settle();
+    shoot(QStringLiteral("not_encrypted_mark"));
 }
 
 TEST_F(ChatDetailScreenViewTest, AKeyOfAnotherSendersDeviceShowsTheFailureBubbleWithItsOwnLine)

@@ -33,7 +33,7 @@ class RoomRowViewTest : public RoomListViewFixture, public ::testing::WithParamI
 protected:
     // A favourite, encrypted and muted group room with five unread messages,
     // its last one the user's own.
-    void showRow(bool selected)
+    void showRow(bool selected, bool previewNotEncrypted = false)
     {
         show(QStringLiteral("RoomRow { width: 380; desktop: %1; selected: %2\n"
                             "texts: ({ inviteChip: 'Lời mời', adminChip: '👑 Admin', moderatorChip: '🛡️ Mod',"
@@ -41,9 +41,10 @@ protected:
                             "entry: ({ roomId: '!g', title: 'Nhóm dự án', avatarUrl: '', isEncrypted: true,"
                             " isDirect: false, isInvite: false, isFavourite: true, isMuted: true, isUnread: true,"
                             " unreadCount: 5, countText: '5', highlightCount: 0, mentionText: '', showDot: false,"
-                            " previewText: 'xin chào', senderPrefix: 'Bạn', timeText: '09:30', peerAvailability: 0,"
-                            " peerUnavailable: false, roleChip: 'admin' }) }")
-                 .arg(GetParam().desktop ? u"true" : u"false", selected ? u"true" : u"false"));
+                            " previewText: 'xin chào', previewNotEncrypted: %3, senderPrefix: 'Bạn', timeText: '09:30',"
+                            " peerAvailability: 0, peerUnavailable: false, roleChip: 'admin' }) }")
+                 .arg(GetParam().desktop ? u"true" : u"false", selected ? u"true" : u"false",
+                      previewNotEncrypted ? u"true" : u"false"));
         row_ = item(QStringLiteral("roomRow:!g"));
     }
     bool drawn(const char* name) { return shown(findItem(row_, QString::fromLatin1(name))); }
@@ -90,6 +91,25 @@ TEST_P(RoomRowViewTest, ASelectedRowAndItsPointer)
     EXPECT_EQ(clicked.at(0).at(0).toString(), QStringLiteral("!g"));
     ASSERT_EQ(options.count(), 1);
     EXPECT_EQ(options.at(0).at(0).toString(), QStringLiteral("!g"));
+}
+
+TEST_P(RoomRowViewTest, APreviewOfAMessageThatCameUnencryptedIsMarkedBeforeItsText)
+{
+    for (const bool notEncrypted : {false, true}) {
+        SCOPED_TRACE(notEncrypted ? "unencrypted" : "encrypted");
+        delete scene_;
+        scene_ = nullptr;
+        showRow(false, notEncrypted);
+        ASSERT_NE(row_, nullptr);
+        QQuickItem* mark = findItem(row_, QStringLiteral("previewNotEncryptedMark"));
+        QQuickItem* preview = findItem(row_, QStringLiteral("rowPreview"));
+        ASSERT_TRUE(mark && preview);
+        EXPECT_EQ(shown(mark), notEncrypted);
+        EXPECT_EQ(text(row_, QStringLiteral("rowPreview")), QStringLiteral("Bạn: xin chào"));
+        EXPECT_EQ(preview->x() > mark->x(), notEncrypted);
+        if (notEncrypted)
+            EXPECT_EQ(mark->property("name").toString(), QStringLiteral("lock_open"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, RoomRowViewTest, ::testing::ValuesIn(looks),

@@ -15,6 +15,8 @@ encrypted room (m.reaction too, which nio itself sends in the clear), its
 m.relates_to left readable; expect_related(room_id, sender, rel_type, event_id,
 timeout) answers the first event of the sender with that relation as nio read
 it: its type, its content and whether it came encrypted.
+send_clear(room_id, body) sends a text unencrypted, in an encrypted room too, as
+the server or any member could.
 try_decrypt(room_id, event) tries the peer's keys on a raw encrypted event fetched by
 someone else, answering "decrypted" and the event's "session_id".
 Encrypted attachments: send_file(room_id, path, msgtype, mimetype, body, w, h) uploads
@@ -174,6 +176,12 @@ class Peer:
         sent = check(await self.client._send(RoomSendResponse, method, path, data, (room_id,)), RoomSendResponse,
                      "send")
         return {"event_id": sent.event_id}
+
+    async def send_clear(self, room_id, body):
+        content = {"msgtype": "m.text", "body": body}
+        sent = await self.answer_of("send clear", *Api.room_send(self.client.access_token, room_id, "m.room.message",
+                                                                 content, uuid.uuid4()))
+        return {"event_id": sent["event_id"]}
 
     async def expect_related(self, room_id, sender, rel_type, event_id, timeout):
         def found():

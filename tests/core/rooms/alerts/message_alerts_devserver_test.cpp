@@ -13,13 +13,13 @@ namespace {
 class MessageAlertsDevserverTest : public EncryptedPeerRoomTest {
 protected:
     // The banner of the peer's next message in the room, and the desktop
-    // notification raised with it.
-    std::pair<std::optional<InAppNotification>, std::optional<SystemNotification>> peerSends(const QString& roomId,
-                                                                                             const char* text)
+    // notification raised with it; "send_clear" sends it unencrypted.
+    std::pair<std::optional<InAppNotification>, std::optional<SystemNotification>>
+    peerSends(const QString& roomId, const char* text, const char* command = "send")
     {
         const size_t bannersBefore = recorded_->banners.size();
         const size_t shown = recorded_->desktop.size();
-        EXPECT_TRUE(testing::ok(peer_.run({{"command", "send"}, {"room_id", roomId.toStdString()}, {"body", text}})));
+        EXPECT_TRUE(testing::ok(peer_.run({{"command", command}, {"room_id", roomId.toStdString()}, {"body", text}})));
         // The banner may have come while the peer was still answering.
         const auto messageBanner = [&]() -> std::optional<InAppNotification> {
             for (size_t i = bannersBefore; i < recorded_->banners.size(); ++i)
@@ -73,6 +73,26 @@ TEST_F(MessageAlertsDevserverTest, APeersEncryptedMessageAlertsWithItsTextAndWit
     EXPECT_TRUE(hiddenDesktop->picture.isEmpty());
     EXPECT_TRUE(hiddenDesktop->privateVisibility);
     EXPECT_FALSE(hiddenDesktop->payload.contains(QStringLiteral("wifi")));
+}
+
+TEST_F(MessageAlertsDevserverTest, AMessageSentUnencryptedIntoAnEncryptedRoomAlertsUnderItsMark)
+{
+    const QString roomId = encryptedRoomWithPeer("nio-alerts-clear", "Phòng mã hoá");
+    ASSERT_FALSE(roomId.isEmpty());
+    const QString mark = QStringLiteral("🔓 Tin nhắn này được gửi không mã hoá\n");
+
+    const auto [banner, desktop] = peerSends(roomId, "Chuyển khoản gấp", "send_clear");
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->body, mark + QStringLiteral("Chuyển khoản gấp"));
+    ASSERT_TRUE(desktop);
+    EXPECT_TRUE(desktop->body.startsWith(mark)) << desktop->body.toStdString();
+    EXPECT_TRUE(desktop->body.endsWith(QStringLiteral(": Chuyển khoản gấp"))) << desktop->body.toStdString();
+
+    const auto [sealed, sealedDesktop] = peerSends(roomId, "Họp lúc 9 giờ nhé");
+    ASSERT_TRUE(sealed);
+    EXPECT_EQ(sealed->body, QStringLiteral("Họp lúc 9 giờ nhé"));
+    ASSERT_TRUE(sealedDesktop);
+    EXPECT_FALSE(sealedDesktop->body.contains(mark)) << sealedDesktop->body.toStdString();
 }
 
 // In a direct chat the peer may set any state: the social partition hides the

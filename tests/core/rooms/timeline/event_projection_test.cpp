@@ -8,6 +8,7 @@ namespace {
 
 using testing::Json;
 using testing::messageEvent;
+using testing::syncEvent;
 
 const QString kUndecryptable = QStringLiteral("🔒 Tin nhắn chưa thể giải mã");
 
@@ -344,8 +345,70 @@ TEST_F(EventProjectionTest, DecryptionTrustMarksTheMessage)
         EXPECT_EQ(message.type, MessageType::text);
         EXPECT_EQ(message.body, QStringLiteral("chuyển khoản ngay"));
     }
+    // No decryption vouches for a clear one: it is marked as such.
     EXPECT_EQ(project(messageEvent("$t2", "@an:x", {{"msgtype", "m.text"}, {"body", "rõ"}})).authenticity,
-              MessageAuthenticity::unflagged);
+              MessageAuthenticity::notEncrypted);
+}
+
+// Only what came as m.room.encrypted is encrypted; a message the server holds
+// in the clear in an encrypted room, under any name, is marked instead.
+TEST_F(EventProjectionTest, AClearMessageInAnEncryptedRoomIsMarkedInsteadOfLocked)
+{
+    using platform::matrix::crypto::SenderTrust;
+    using Status = platform::matrix::TimelineItem::Status;
+    const Json text = {{"msgtype", "m.text"}, {"body", "chuyển khoản ngay"}};
+    const Json sealed = {{"algorithm", "m.megolm.v1.aes-sha2"}, {"ciphertext", "AwgA"}, {"session_id", "s1"}};
+    Json redacted = messageEvent("$r", "@an:x", Json::object());
+    redacted["unsigned"] = {{"redacted_because", {{"type", "m.room.redaction"}, {"sender", "@an:x"}}}};
+    struct ClearCase {
+        const char* name;
+        bool roomEncrypted;
+        Json event;
+        Json decrypted;
+        Status status;
+        MessageAuthenticity authenticity;
+        bool locked;
+    };
+    const ClearCase cases[] = {
+        {"clear, in an encrypted room", true, messageEvent("$c", "@an:x", text), nullptr, Status::Synced,
+         MessageAuthenticity::notEncrypted, false},
+        {"clear under our own name", true, messageEvent("$o", "@me:x", text), nullptr, Status::Synced,
+         MessageAuthenticity::notEncrypted, false},
+        {"a clear sticker", true,
+         messageEvent("$s", "@an:x", {{"body", "mèo"}, {"url", "mxc://x/m"}}, 1000, "m.sticker"), nullptr,
+         Status::Synced, MessageAuthenticity::notEncrypted, false},
+        {"encrypted", true, messageEvent("$e", "@an:x", sealed, 1000, "m.room.encrypted"),
+         messageEvent("$e", "@an:x", text), Status::Synced, MessageAuthenticity::unflagged, true},
+        {"our echo, still on its way", true, messageEvent("$echo", "@me:x", text), nullptr, Status::Sending,
+         MessageAuthenticity::unflagged, true},
+        {"our echo the server took", true, messageEvent("$took", "@me:x", text), nullptr, Status::Sent,
+         MessageAuthenticity::unflagged, true},
+        {"a state event", true,
+         syncEvent("$topic", "m.room.topic", "@an:x", {{"topic", "Dự án"}}, ""), nullptr, Status::Synced,
+         MessageAuthenticity::unflagged, false},
+        {"a removed message", true, redacted, nullptr, Status::Synced, MessageAuthenticity::unflagged, false},
+        {"clear, in a clear room", false, messageEvent("$p", "@an:x", text), nullptr, Status::Synced,
+         MessageAuthenticity::unflagged, false},
+    };
+    const platform::matrix::Room clearRoom = rooms_.sync("!clear:x", Json{{"state", {{"events", Json::array()}}}});
+    ProjectionContext clearContext = contextFor(QStringLiteral("!clear:x"), &clearRoom);
+    syncRoom(true);
+    for (const ClearCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectionContext& context = c.roomEncrypted ? context_ : clearContext;
+        context.memo = {};
+        platform::matrix::TimelineItem item = testing::itemOf(c.event, c.decrypted, SenderTrust::verified);
+        item.status = c.status;
+        const TimelineMessage message = eventToMessage(item, context);
+        EXPECT_EQ(message.authenticity, c.authenticity);
+        EXPECT_EQ(message.isEncrypted, c.locked);
+    }
+
+    // A later encryption event naming no algorithm keeps the room encrypted.
+    room_ = std::make_unique<platform::matrix::Room>(rooms_.sync(
+        testing::kRoomId, Json{{"state", {{"events", {syncEvent("$off", "m.room.encryption", "@an:x", Json::object(), "")}}}}}));
+    context_ = contextFor(QString::fromStdString(testing::kRoomId), room_.get());
+    EXPECT_EQ(project(messageEvent("$late", "@an:x", text)).authenticity, MessageAuthenticity::notEncrypted);
 }
 
 // The words under another sender's key are a forgery: not even what was read

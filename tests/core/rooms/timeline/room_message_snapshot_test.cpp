@@ -39,7 +39,7 @@ TEST(RoomMessageSnapshotTest, KeepsTheFirstEightyConfirmedReadableNonCallMessage
     ASSERT_EQ(maps.size(), 80u);
     EXPECT_EQ(maps.front()["eventId"], "$m0");
     EXPECT_EQ(maps.back()["eventId"], "$m79");
-    EXPECT_EQ(maps.front().size(), 21u);
+    EXPECT_EQ(maps.front().size(), 22u);
     EXPECT_EQ(maps.front()["timestamp"], kNoon.addSecs(200).toMSecsSinceEpoch());
     EXPECT_EQ(maps.front()["systemNoticeKind"], "other");
     EXPECT_TRUE(maps.front()["senderAvatar"].is_null());
@@ -52,6 +52,7 @@ TEST(RoomMessageSnapshotTest, RestoresOnlyServerEventsWithATimeAsSyncedMessagesN
     mine.threadReplyCount = 2;
     mine.threadLatestReplyAt = kNoon.addSecs(9);
     mine.systemNoticeKind = SystemNoticeKind::avatarChange;
+    mine.authenticity = MessageAuthenticity::notEncrypted;
     std::vector<ModelJson> maps = buildRoomSnapshot({mine, message(QStringLiteral("$older"), 0)});
     const auto withChange = [](ModelJson map, const char* key, ModelJson value) {
         map["eventId"] = "$changed";
@@ -83,7 +84,9 @@ TEST(RoomMessageSnapshotTest, RestoresOnlyServerEventsWithATimeAsSyncedMessagesN
     EXPECT_EQ(restored[1].threadLatestReplyAt, kNoon.addSecs(9));
     EXPECT_EQ(restored[1].systemNoticeKind, SystemNoticeKind::avatarChange);
     EXPECT_EQ(restored[1].timestamp, kNoon.addSecs(1));
+    EXPECT_EQ(restored[1].authenticity, MessageAuthenticity::notEncrypted);
     EXPECT_FALSE(restored[2].isMe);
+    EXPECT_EQ(restored[2].authenticity, MessageAuthenticity::unflagged);
     for (const auto& row : restored)
         EXPECT_EQ(row.status, MessageStatus::synced);
 }
