@@ -344,6 +344,10 @@ enum class Label {
     applyTheme,
     chooseYourStyle,
     themeApplied,
+    // Own identity alert
+    ownIdentityChanged,
+    ownIdentityChangedText,
+    verifyThisDevice,
     // Bottom navigation
     messages,
 };

@@ -408,6 +408,7 @@ public:
     // --- identity changes (matrix_room_service_identity_changes.cpp)
     // The user saw that the identity of someone we had verified changed:
     // their devices get our room keys again, and the notice loses its action.
+    // Never for ourselves: our own new identity is ours only once verified.
     void acknowledgeIdentityChange(const QString& userId);
 
     // Drops everything of the previous account. Without rebinding, the

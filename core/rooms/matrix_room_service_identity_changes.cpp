@@ -7,6 +7,10 @@ namespace tessaly::core {
 
 void MatrixRoomService::onIdentityChanged(const std::string& userId)
 {
+    // Our own change is the account's security alert, never a room's row.
+    auto* client = clientOrNull();
+    if (client && client->userId() == userId)
+        return;
     identityChanges_.record(QString::fromStdString(userId), QDateTime::currentDateTime());
     emitOpenTimelines();
 }

@@ -89,6 +89,8 @@ void SecurityAlertService::rebind(MatrixClient& client, const QString& owner, in
     known_.clear();
     inFlight_.reset();
     trailingRequested_ = false;
+    presentingOwnIdentity_ = false;
+    disconnect(identityConnection_);
 }
 
 QCoro::Task<void> SecurityAlertService::checkNewDevices(MatrixClient& client)
@@ -99,6 +101,7 @@ QCoro::Task<void> SecurityAlertService::checkNewDevices(MatrixClient& client)
     const int generation = sessionGeneration();
     if (boundClient_.data() != &client || owner != boundOwner_ || generation != boundGeneration_)
         rebind(client, owner, generation);
+    followIdentityChanges(client);
     if (const std::shared_ptr<SharedCompletion> running = inFlight_) {
         trailingRequested_ = true;
         co_await SharedCompletion::wait(running);
@@ -137,6 +140,8 @@ QCoro::Task<void> SecurityAlertService::check(QPointer<MatrixClient> client, QSt
     } catch (const std::exception&) {
         debugConsole(QStringLiteral("Security device check unavailable"));
     }
+    if (current(client, owner, generation))
+        publishOwnIdentityChange();
 }
 
 QCoro::Task<void> SecurityAlertService::compare(QPointer<MatrixClient> client, QString owner, int generation)
@@ -225,7 +230,7 @@ bool SecurityAlertService::isCurrentAlert(const NewDeviceAlert& alert) const
 
 bool SecurityAlertService::claimPresentation(const NewDeviceAlert& alert)
 {
-    if (!isCurrentAlert(alert) || !presenting_.isEmpty() || !holds(alert))
+    if (!isCurrentAlert(alert) || !presenting_.isEmpty() || presentingOwnIdentity_ || !holds(alert))
         return false;
     presenting_.insert(alert->deviceId);
     return true;
@@ -233,8 +238,10 @@ bool SecurityAlertService::claimPresentation(const NewDeviceAlert& alert)
 
 void SecurityAlertService::releasePresentation(const NewDeviceAlert& alert)
 {
-    if (isCurrentAlert(alert))
-        presenting_.remove(alert->deviceId);
+    if (!isCurrentAlert(alert) || !presenting_.remove(alert->deviceId))
+        return;
+    if (presenting_.isEmpty())
+        publishOwnIdentityChange();
 }
 
 void SecurityAlertService::markPresented(const NewDeviceAlert& alert)

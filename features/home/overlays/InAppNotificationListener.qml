@@ -6,11 +6,14 @@ import Tessaly.Widgets
 
 // Slides the latest in-app notification in over the window's top edge for
 // five seconds; a tap opens its room, post or screen. It also presents the
-// own account's new-device alerts.
+// own account's security alerts: new devices and a replaced identity.
 Item {
     id: listener
 
     NewDeviceAlertDialog {
+        anchors.fill: parent
+    }
+    OwnIdentityAlertDialog {
         anchors.fill: parent
     }
 

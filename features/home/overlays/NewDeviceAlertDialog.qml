@@ -10,24 +10,6 @@ import Tessaly.Widgets
 Item {
     id: host
 
-    // The theme's surface under the theme's text, whatever the style's own dialog colours.
-    component AlertDialog: Dialog {
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: 440
-        modal: true
-        padding: 24
-        palette.window: Theme.surface
-        palette.windowText: Theme.textPrimary
-        palette.buttonText: Theme.textPrimary
-        palette.button: Theme.surface
-        background: Rectangle {
-            radius: 16
-            color: Theme.surface
-            border.color: Theme.border
-        }
-    }
-
     NewDeviceAlertController {
         id: alerts
         objectName: "newDeviceAlerts"
@@ -43,7 +25,7 @@ Item {
         id: dialogs
         active: alerts.open
         sourceComponent: Item {
-            AlertDialog {
+            SecurityAlertDialog {
                 id: alertDialog
                 objectName: "newDeviceAlertDialog"
                 closePolicy: Popup.NoAutoClose
@@ -52,30 +34,8 @@ Item {
 
                 contentItem: ColumnLayout {
                     spacing: 12
-                    RowLayout {
-                        spacing: 12
-                        Rectangle {
-                            Layout.preferredWidth: 36
-                            Layout.preferredHeight: 36
-                            radius: 18
-                            color: "#EF4444"
-                            VeskaIcon {
-                                anchors.centerIn: parent
-                                width: 20
-                                height: 20
-                                name: "warning"
-                                color: "white"
-                            }
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            text: "Đăng nhập mới. Đây có phải là bạn không?"
-                            wrapMode: Text.Wrap
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 16
-                            font.bold: true
-                            color: Theme.textPrimary
-                        }
+                    SecurityAlertHeading {
+                        text: "Đăng nhập mới. Đây có phải là bạn không?"
                     }
                     Column {
                         Layout.fillWidth: true
@@ -132,7 +92,7 @@ Item {
                 }
             }
 
-            AlertDialog {
+            SecurityAlertDialog {
                 id: confirmDialog
                 objectName: "newDeviceSignOutDialog"
                 visible: alerts.open && alerts.confirming

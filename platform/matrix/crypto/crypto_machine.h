@@ -231,7 +231,8 @@ public:
     // Whether the user's master key replaced one we had verified and the
     // change was neither verified nor acknowledged since; kept across restarts.
     bool identityChanged(const std::string& userId) const;
-    // Ends the warning; the new master key stays unverified.
+    // Ends the warning; the new master key stays unverified. Never for our
+    // own account: only a verification or our own keys make a new one ours.
     void acknowledgeIdentityChange(const std::string& userId);
     // The users whose identity changed since the last call, as keys/query told.
     std::vector<std::string> takeIdentityChanges();

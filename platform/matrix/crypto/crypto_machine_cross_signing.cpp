@@ -59,7 +59,7 @@ bool CryptoMachine::identityChanged(const std::string& userId) const
 void CryptoMachine::acknowledgeIdentityChange(const std::string& userId)
 {
     std::optional<StoredCrossSigningKey> master = crossSigningIdentity(userId).master;
-    if (!master || !master->identityChanged)
+    if (!master || !master->identityChanged || userId == options_.userId)
         return;
     master->identityChanged = false;
     store_.saveCrossSigningKey(*master);
@@ -124,6 +124,7 @@ void CryptoMachine::setOwnCrossSigningKeys(const CrossSigningKeys& keys)
         if (!master)
             master = StoredCrossSigningKey{options_.userId, masterKey, keys.keyObject(KeyUsage::master)};
         master->verified = true;
+        master->identityChanged = false;
         store_.saveCrossSigningKey(*master);
     });
     deviceList_->markChanged({options_.userId});

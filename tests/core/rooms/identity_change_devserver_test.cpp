@@ -1,6 +1,8 @@
+#include "core/security/security_alert_service.h"
 #include "platform/matrix/client_encryption.h"
 #include "tests/core/rooms/encrypted_peer_room.h"
 #include "tests/support/await_ceiling.h"
+#include "tests/support/next_signal.h"
 
 #include <functional>
 
@@ -106,6 +108,61 @@ TEST_F(IdentityChangeDevserverTest, TheChangeIsShownAndOurKeysWaitForItsAcknowle
     EXPECT_FALSE(shown[0].awaitsAcknowledgement);
     send(roomId, "Đã xác nhận");
     EXPECT_TRUE(testing::ok(peerExpects(roomId, "expect", "Đã xác nhận")));
+}
+
+// Another device of ours, or the server, replaces our cross-signing
+// identity: one security alert until seen, never a room's row, and nothing
+// that takes the new identity as ours.
+TEST_F(IdentityChangeDevserverTest, OurOwnNewIdentityIsOneAlertAndNoRoomRow)
+{
+    const QString roomId = encryptedRoomWithPeer("js-own-identity", "Danh tính riêng");
+    rooms().retainRoomTimeline(roomId);
+    ASSERT_TRUE(rooms().getOrCreateTimeline(roomId));
+    const std::string own = client().userId().value_or("");
+    QTemporaryDir otherDir;
+    const auto other =
+        testing::loggedInClient(server_.url(), otherDir, own.substr(1, own.find(':') - 1), "pw-room-service", "");
+    const std::string first = testing::uploadFreshCrossSigningKeys(*other, "pw-room-service");
+    ASSERT_TRUE(testing::masterKeyListed(client(), own, first));
+    ASSERT_TRUE(encryption().machine().setMasterKeyVerified(own, first));
+    SecurityAlertService alerts;
+    awaitTask(alerts.checkNewDevices(client()));
+    EXPECT_FALSE(alerts.pendingOwnIdentityChange());
+
+    auto raised = testing::nextEmission(&alerts, &SecurityAlertService::ownIdentityChanged);
+    const std::string replaced = testing::uploadFreshCrossSigningKeys(*other, "pw-room-service");
+    ASSERT_TRUE(testing::masterKeyListed(client(), own, replaced));
+    ASSERT_TRUE(awaitTask(std::move(raised)));
+    const std::optional<OwnIdentityChange> pending = alerts.pendingOwnIdentityChange();
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->masterKey.toStdString(), replaced);
+    EXPECT_TRUE(notices(roomId).empty());
+
+    rooms().acknowledgeIdentityChange(QString::fromStdString(own));
+    EXPECT_TRUE(encryption().machine().identityChanged(own));
+    EXPECT_FALSE(encryption().machine().masterKey(own)->verified);
+
+    // Started afresh, as after a restart: alerted again until it was on screen, then never.
+    const struct {
+        const char* name;
+        bool shown;
+    } restarts[] = {{"not shown yet", false}, {"shown before", true}};
+    for (const auto& restart : restarts) {
+        SCOPED_TRACE(restart.name);
+        SecurityAlertService restarted;
+        awaitTask(restarted.checkNewDevices(client()));
+        const std::optional<OwnIdentityChange> again = restarted.pendingOwnIdentityChange();
+        ASSERT_EQ(again.has_value(), !restart.shown);
+        if (again) {
+            ASSERT_TRUE(restarted.claimOwnIdentityPresentation(*again));
+            restarted.markOwnIdentityPresented(*again);
+            restarted.releaseOwnIdentityPresentation(*again);
+        }
+    }
+    rooms().resetForNewAccount();
+    rooms().retainRoomTimeline(roomId);
+    ASSERT_TRUE(rooms().getOrCreateTimeline(roomId));
+    EXPECT_TRUE(notices(roomId).empty());
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "devserver_client.h"
 
 #include "platform/http/http_client.h"
+#include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_store.h"
+#include "platform/matrix/security_bootstrap_cross_signing.h"
 #include "await_value.h"
+#include "tests/support/next_signal.h"
 
 namespace tessaly::testing {
 
@@ -82,6 +85,31 @@ std::unique_ptr<MatrixClient> loggedInClient(const QUrl& server, const QTemporar
     auto client = devserverClient(server, dir, std::move(pickleKey));
     awaitValue(client->loginWithPassword(user, password, deviceName));
     return client;
+}
+
+std::string uploadFreshCrossSigningKeys(MatrixClient& client, const std::string& password)
+{
+    const std::string userId = client.userId().value_or(std::string());
+    const auto keys = platform::matrix::crypto::CrossSigningKeys::generate(userId);
+    const platform::matrix::Json auth = {{"type", "m.login.password"},
+                                         {"identifier", {{"type", "m.id.user"}, {"user", userId}}},
+                                         {"password", password}};
+    awaitTask(client.api()->uploadCrossSigningKeys(platform::matrix::crossSigningUploadBody(keys), auth));
+    return keys.key(platform::matrix::crypto::KeyUsage::master).publicKey();
+}
+
+bool masterKeyListed(MatrixClient& client, const std::string& userId, const std::string& masterKey)
+{
+    const auto listed = [&] {
+        const auto master = client.encryption()->machine().masterKey(userId);
+        return master && master->publicKey == masterKey;
+    };
+    return retryUntil(&client, &MatrixClient::synced, [&] {
+        if (listed())
+            return true;
+        awaitTask(client.encryption()->refreshDeviceKeys({userId}));
+        return listed();
+    }, std::chrono::seconds(10));
 }
 
 } // namespace tessaly::testing

@@ -40,4 +40,11 @@ std::unique_ptr<platform::matrix::MatrixClient> loggedInClient(const QUrl& serve
                                                                const std::string& deviceName,
                                                                PickleKeySource pickleKey = fixedPickleKey);
 
+// New cross-signing keys of the client's user, uploaded with the account's
+// password as from a reset on that device; their master key.
+std::string uploadFreshCrossSigningKeys(platform::matrix::MatrixClient& client, const std::string& password);
+// Asks for the user's keys after each sync of the client until they list
+// that master key; false when the ceiling passes first.
+bool masterKeyListed(platform::matrix::MatrixClient& client, const std::string& userId, const std::string& masterKey);
+
 } // namespace tessaly::testing

@@ -139,8 +139,10 @@ TEST_F(SecretSharingDevserverTest, NewCrossSigningKeysFromAnotherDeviceRaiseIden
     EXPECT_TRUE(second.machine().identityChanged(userId));
     EXPECT_FALSE(second.machine().masterKey(userId)->verified);
 
+    // Our own new identity is not taken by acknowledging it.
     second.encryption().acknowledgeIdentityChange(userId);
-    EXPECT_FALSE(second.machine().identityChanged(userId));
+    EXPECT_TRUE(second.machine().identityChanged(userId));
+    EXPECT_FALSE(second.machine().masterKey(userId)->verified);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "core/security/security_alert_service.h"
+#include "app/l10n_object.h"
+#include "core/l10n/app_localizations.h"
 #include "features/home/overlays/new_device_alert_controller.h"
+#include "features/home/overlays/own_identity_alert_controller.h"
 #include "platform/matrix/client_encryption.h"
 #include "tests/features/home/overlays/signed_in_overlay_fixture.h"
 #include "tests/platform/matrix/devserver_client.h"
@@ -96,6 +99,45 @@ TEST_F(NewDeviceAlertDevserverTest, NotMeSignsTheDeviceOutAfterTheConfirmation)
         devices << QString::fromStdString(device.deviceId);
     EXPECT_FALSE(devices.contains(otherId()));
     EXPECT_FALSE(alerts_->isOpen());
+}
+
+// Our identity replaced from the other device: said after the device alert
+// left the screen, once, leading to the verification of this device.
+TEST_F(NewDeviceAlertDevserverTest, AReplacedOwnIdentityIsSaidOnceAfterTheDeviceAlert)
+{
+    ASSERT_TRUE(deviceSignsIn());
+    auto* identity = scene_->findChild<OwnIdentityAlertController*>(QStringLiteral("ownIdentityAlert"));
+    ASSERT_NE(identity, nullptr);
+    platform::matrix::MatrixClient& client = session().client();
+    const std::string own = client.userId().value_or("");
+    const std::string first = tessaly::testing::uploadFreshCrossSigningKeys(*other_, "pw-overlay");
+    ASSERT_TRUE(tessaly::testing::masterKeyListed(client, own, first));
+    ASSERT_TRUE(client.encryption()->machine().setMasterKeyVerified(own, first));
+    const std::string replaced = tessaly::testing::uploadFreshCrossSigningKeys(*other_, "pw-overlay");
+    ASSERT_TRUE(tessaly::testing::masterKeyListed(client, own, replaced));
+    ASSERT_TRUE(client.encryption()->machine().identityChanged(own));
+    EXPECT_FALSE(identity->isOpen()) << "one alert on screen at a time";
+
+    alerts_->itWasMe();
+    QSignalSpy changed(identity, &OwnIdentityAlertController::changed);
+    ASSERT_TRUE(identity->isOpen() || changed.wait(tessaly::testing::kAwaitCeilingMs));
+    ASSERT_TRUE(identity->isOpen());
+    QQuickItem* title = tessaly::testing::findOverlayItem(view_, QStringLiteral("ownIdentityTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return title->isVisible(); }, tessaly::testing::kAwaitCeilingMs));
+    const core::L10n* labels = app::L10nObject::of(title);
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(textOf("ownIdentityTitle"), labels->text(core::l10n::Label::ownIdentityChanged));
+    EXPECT_EQ(textOf("ownIdentityVerify"), labels->text(core::l10n::Label::verifyThisDevice));
+    tessaly::testing::saveViewShot(view_.window(), QStringLiteral("own_identity_alert"));
+
+    QSignalSpy navigate(identity, &OwnIdentityAlertController::navigate);
+    identity->verify();
+    ASSERT_EQ(navigate.size(), 1);
+    EXPECT_EQ(navigate.front().at(0).toString(), QStringLiteral("/security/device-verification"));
+    EXPECT_FALSE(identity->isOpen());
+    EXPECT_FALSE(core::SecurityAlertService::instance().pendingOwnIdentityChange()) << "shown once, never again";
+    EXPECT_TRUE(client.encryption()->machine().identityChanged(own)) << "only a verification makes it ours";
 }
 
 } // namespace

@@ -83,6 +83,49 @@ TEST_F(IdentityChangeTest, TheFlagClearsWhenAcknowledgedOrTheNewKeyIsVerified)
     }
 }
 
+// Our own identity replaced from elsewhere stays flagged until it is proved
+// ours; acknowledging it, as one would a peer's, does not make it ours.
+TEST_F(IdentityChangeTest, OurOwnNewIdentityIsClearedOnlyByAProof)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CryptoMachine&, const CrossSigningKeys& fresh)> answer;
+        bool ours;
+    };
+    const Case cases[] = {
+        {"acknowledged", [](CryptoMachine& m, const CrossSigningKeys&) { m.acknowledgeIdentityChange(kAlice); },
+         false},
+        {"new key verified",
+         [](CryptoMachine& m, const CrossSigningKeys& fresh) {
+             ASSERT_TRUE(m.setMasterKeyVerified(kAlice, fresh.key(KeyUsage::master).publicKey()));
+         },
+         true},
+        {"new keys unlocked here",
+         [](CryptoMachine& m, const CrossSigningKeys& fresh) { m.setOwnCrossSigningKeys(fresh); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CrossSigningKeys first = CrossSigningKeys::generate(kAlice);
+        server.publishCrossSigningKeys(first);
+        alice->setOwnCrossSigningKeys(first);
+        server.send(*alice);
+        ASSERT_TRUE(alice->masterKey(kAlice)->verified);
+
+        const CrossSigningKeys fresh = CrossSigningKeys::generate(kAlice);
+        server.publishCrossSigningKeys(fresh);
+        server.sync(*alice);
+        server.send(*alice);
+        ASSERT_EQ(alice->masterKey(kAlice)->publicKey, fresh.key(KeyUsage::master).publicKey());
+        ASSERT_TRUE(alice->identityChanged(kAlice));
+        EXPECT_EQ(alice->takeIdentityChanges(), std::vector{kAlice});
+
+        c.answer(*alice, fresh);
+        alice = &server.restart(kAlice, "ALICE");
+        EXPECT_EQ(alice->identityChanged(kAlice), !c.ours);
+        EXPECT_EQ(alice->masterKey(kAlice)->verified, c.ours);
+    }
+}
+
 TEST_F(IdentityChangeTest, AUserVerifiedThroughOurUserSigningKeyIsFlaggedToo)
 {
     const CrossSigningKeys ours = CrossSigningKeys::generate(kAlice);
