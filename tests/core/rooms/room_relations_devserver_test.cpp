@@ -225,8 +225,11 @@ TEST_P(RoomRelationsDevserverTest, RemovedAndUnreadableReactionsLeaveNoRowAfterA
     EXPECT_TRUE(awaitMessage(roomId, ours, [](const TimelineMessage& message) { return message.reactions.empty(); }));
     EXPECT_EQ(rowsOf(roomId, reactions), std::vector<std::string>());
 
-    // Started afresh, the timeline is read back from the store.
-    rooms().resetForNewAccount();
+    // The app closes and starts again on the stored session: the timeline is read back from the store.
+    awaitTask(session()._disposeCurrentClient());
+    rooms().resetForNewAccount(false);
+    awaitTask(session().initialize());
+    ASSERT_TRUE(session().isLoggedIn());
     rooms().retainRoomTimeline(roomId);
     timeline_ = rooms().getOrCreateTimeline(roomId);
     ASSERT_TRUE(timeline_);
