@@ -52,11 +52,25 @@ Json redactedContent(const std::string& type, const Json& content)
     return out;
 }
 
+bool isEncryptedAnnotation(const StoredEvent& event)
+{
+    if (event.type != "m.room.encrypted" || !event.content.is_object())
+        return false;
+    const auto relation = event.content.find("m.relates_to");
+    if (relation == event.content.end() || !relation->is_object())
+        return false;
+    const auto relType = relation->find("rel_type");
+    return relType != relation->end() && *relType == "m.annotation";
+}
+
 bool redactEvent(StoredEvent& target, const StoredEvent& redaction)
 {
     if (target.unsignedData.is_object() && target.unsignedData.contains("redacted_because"))
         return false;
+    const bool annotation = isEncryptedAnnotation(target);
     target.content = redactedContent(target.type, target.content);
+    if (annotation)
+        target.content["m.relates_to"] = Json{{"rel_type", "m.annotation"}};
     if (!target.unsignedData.is_object())
         target.unsignedData = Json::object();
     target.unsignedData["redacted_because"] = redactionRecord(redaction);

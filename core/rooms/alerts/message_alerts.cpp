@@ -11,6 +11,7 @@
 #include "core/utils/debug_console.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "core/utils/json_fields.h"
+#include "platform/matrix/event_redaction.h"
 
 namespace tessaly::core {
 namespace {
@@ -167,7 +168,9 @@ QCoro::Task<void> MessageAlerts::handleEvent(MessageAlertSources& sources, QStri
         }
         if (event.type == "m.room.member" && room)
             alertMemberJoin(sources, roomId, *room, event, syncTimeline);
-        else if (event.type == "m.room.message" || event.type == "m.room.encrypted")
+        // An encrypted reaction is no message, as a reaction in the clear is none.
+        else if (event.type == "m.room.message"
+                 || (event.type == "m.room.encrypted" && !platform::matrix::isEncryptedAnnotation(event)))
             co_await alertMessage(sources, ownUserId, roomId, room, std::move(event), std::move(candidate.readable));
     } catch (const std::exception& error) {
         logFailure(error);

@@ -6,6 +6,7 @@
 #include "core/utils/json_fields.h"
 #include "core/utils/html_unescape_util.h"
 #include "core/veska/matrix_poll.h"
+#include "platform/matrix/event_redaction.h"
 #include "platform/matrix/sync_changes.h"
 
 #include <QRegularExpression>
@@ -76,6 +77,8 @@ bool isPrimaryConversationEvent(const std::string& type)
 bool isPreviewEvent(const StoredEvent& event, const std::optional<Json>& inferredPrev)
 {
     if (isSocialEvent(event))
+        return false;
+    if (platform::matrix::isEncryptedAnnotation(event))
         return false;
     if (event.type == "m.room.message" || event.type == "m.room.encrypted")
         return json_fields::stringMember(event.content, "type") != QStringLiteral("poll_vote");

@@ -4,6 +4,7 @@
 #include "core/rooms/timeline/message_text.h"
 #include "core/services/server_reply_id.h"
 #include "core/veska/poll_task_markers.h"
+#include "platform/matrix/event_redaction.h"
 
 #include <algorithm>
 
@@ -33,6 +34,9 @@ bool isDisplayableEvent(const platform::matrix::TimelineItem& item, ProjectionCo
         }))
         return false;
     if (isEditRelationEvent(event))
+        return false;
+    // A reaction still encrypted, removed or unreadable, has nothing to show.
+    if (type == QLatin1String("m.room.encrypted") && platform::matrix::isEncryptedAnnotation(item.event))
         return false;
     const QString body = cleanQuoteFallback(messageBody(item, context));
     if (relayKindOf(body, event.content) != RelayKind::none)

@@ -66,9 +66,14 @@ struct CryptoMachine::Pending {
     std::set<std::string> noOlmSent;
     // Devices told with m.blacklisted or m.unverified, by outbound session id and code.
     std::map<std::pair<std::string, std::string>, std::set<std::string>> refusedSent;
-    // Keys others withheld from us: (room, session, sender key) -> code.
+    // Keys others withheld from us: (room, session, sender key) -> code, and
+    // the order they came in. Any device may name any session id, so they are
+    // bounded per sending device and in all, the oldest going first.
     // Kept in memory only; after a restart the event shows a plain missing key.
-    std::map<std::tuple<std::string, std::string, std::string>, std::string> withheldCodes;
+    using WithheldSession = std::tuple<std::string, std::string, std::string>;
+    std::map<WithheldSession, std::string> withheldCodes;
+    std::deque<WithheldSession> withheldOrder;
+    void holdWithheldCode(const WithheldSession& session, const std::string& code);
     std::vector<IncomingKeyRequest> toAnswer;
     std::vector<IncomingKeyRequest> deferred;
     // Failed signature uploads by request id, and how often they failed.

@@ -8,6 +8,7 @@
 #include "platform/matrix/crypto/room_key_share.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 namespace tessaly::platform::matrix::crypto {
@@ -17,6 +18,10 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kWithheldCodes[] = {"m.blacklisted", "m.unverified", "m.unauthorised", "m.unavailable",
                                           "m.no_olm"};
+
+// Notices held about sessions we have no key for, per sending device and in all.
+constexpr std::ptrdiff_t kWithheldPerDevice = 64;
+constexpr std::size_t kWithheldInAll = 512;
 
 bool knownCode(const std::string& code)
 {
@@ -65,7 +70,26 @@ void CryptoMachine::receiveWithheld(const ToDeviceEvent& event)
         return;
     }
     logLine(CryptoLogLevel::info, event.sender + " withheld a room key: " + code);
-    pending_->withheldCodes[{roomId, sessionId, senderKey}] = code;
+    pending_->holdWithheldCode({roomId, sessionId, senderKey}, code);
+}
+
+void CryptoMachine::Pending::holdWithheldCode(const WithheldSession& session, const std::string& code)
+{
+    if (const auto found = withheldCodes.find(session); found != withheldCodes.end()) {
+        found->second = code;
+        return;
+    }
+    const auto fromDevice = [&](const WithheldSession& other) { return std::get<2>(other) == std::get<2>(session); };
+    const auto drop = [&](std::deque<WithheldSession>::iterator oldest) {
+        withheldCodes.erase(*oldest);
+        withheldOrder.erase(oldest);
+    };
+    if (std::count_if(withheldOrder.begin(), withheldOrder.end(), fromDevice) >= kWithheldPerDevice)
+        drop(std::find_if(withheldOrder.begin(), withheldOrder.end(), fromDevice));
+    if (withheldOrder.size() >= kWithheldInAll)
+        drop(withheldOrder.begin());
+    withheldCodes.emplace(session, code);
+    withheldOrder.push_back(session);
 }
 
 DecryptionError CryptoMachine::withheldOr(const std::string& roomId, const std::string& sessionId,

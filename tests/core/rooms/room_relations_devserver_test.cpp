@@ -77,6 +77,51 @@ protected:
         return QString::fromStdString(sent.value("event_id", ""));
     }
 
+    Json peerRuns(Json command)
+    {
+        const Json answer = peer_.run(command);
+        EXPECT_TRUE(testing::ok(answer)) << command.dump();
+        return answer;
+    }
+
+    // Our reaction to the event, once the timeline holds it.
+    std::optional<std::string> ownReactionTo(const QString& eventId)
+    {
+        const std::string ownId = client().userId().value_or("");
+        for (const platform::matrix::TimelineItem& item : timeline_->items()) {
+            const platform::matrix::StoredEvent& event = item.decrypted ? *item.decrypted : item.event;
+            const Json relation = event.content.value("m.relates_to", Json::object());
+            if (event.type == "m.reaction" && event.sender == ownId
+                && relation.value("event_id", "") == eventId.toStdString())
+                return item.event.eventId;
+        }
+        return std::nullopt;
+    }
+
+    // Whether every one of the events arrived, the removed ones as removed.
+    bool holds(const std::vector<std::string>& removed, const std::string& arrived)
+    {
+        std::size_t found = 0;
+        bool arrivedFound = false;
+        for (const platform::matrix::TimelineItem& item : timeline_->items()) {
+            arrivedFound = arrivedFound || item.event.eventId == arrived;
+            if (std::find(removed.begin(), removed.end(), item.event.eventId) != removed.end()
+                && item.event.unsignedData.contains("redacted_because"))
+                ++found;
+        }
+        return arrivedFound && found == removed.size();
+    }
+
+    // The rows we show of these events.
+    std::vector<std::string> rowsOf(const QString& roomId, const std::vector<std::string>& eventIds)
+    {
+        std::vector<std::string> shown;
+        for (const std::string& eventId : eventIds)
+            if (messageOf(roomId, QString::fromStdString(eventId)))
+                shown.push_back(eventId);
+        return shown;
+    }
+
     Timeline* timeline_ = nullptr;
 };
 
@@ -147,6 +192,50 @@ TEST_P(RoomRelationsDevserverTest, ThePeersEditAndReactionShowAndOurPressesAddAn
     EXPECT_TRUE(awaitMessage(roomId, ours, hearts(2, true)));
     awaitTask(rooms().sendReaction(ours, heart, roomId));
     EXPECT_TRUE(awaitMessage(roomId, ours, hearts(1, false)));
+}
+
+TEST_P(RoomRelationsDevserverTest, RemovedAndUnreadableReactionsLeaveNoRowAfterARestartToo)
+{
+    const QString roomId = sharedRoom();
+    ASSERT_FALSE(roomId.isEmpty());
+    const QString ours = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Thả gì đi")));
+    const QString heart = QStringLiteral("❤️");
+    const QString theirs = peerSends(roomId, "m.reaction", annotation(ours, "❤️"));
+    awaitTask(rooms().sendReaction(ours, heart, roomId));
+    ASSERT_TRUE(awaitMessage(roomId, ours, [&](const TimelineMessage& message) {
+        return countOf(message.reactions, heart) == 2 && message.myReactions.contains(heart);
+    }));
+    const std::optional<std::string> own = ownReactionTo(ours);
+    ASSERT_TRUE(own);
+
+    // Taken back by the peer and by us, and one the peer sends with a key we never get.
+    awaitTask(rooms().sendReaction(ours, heart, roomId));
+    peerRuns({{"command", "redact"}, {"room_id", roomId.toStdString()}, {"event_id", theirs.toStdString()}});
+    Json sealed = {{"algorithm", "m.megolm.v1.aes-sha2"}, {"ciphertext", "AwgAEnRoaXMgaXMgbm90IGEga2V5"},
+                   {"session_id", "a-session-nobody-shared"}, {"sender_key", "unknown"}, {"device_id", "NOWHERE"}};
+    sealed.update(annotation(ours, "😡"));
+    const std::string unreadable =
+        peerRuns({{"command", "send_raw"}, {"room_id", roomId.toStdString()}, {"type", "m.room.encrypted"},
+                  {"content", sealed}})
+            .value("event_id", "");
+    const std::vector<std::string> removed{theirs.toStdString(), *own};
+    ASSERT_TRUE(testing::waitUntil(timeline_, &Timeline::changed, [&] { return holds(removed, unreadable); }));
+
+    const std::vector<std::string> reactions{removed[0], removed[1], unreadable};
+    EXPECT_TRUE(awaitMessage(roomId, ours, [](const TimelineMessage& message) { return message.reactions.empty(); }));
+    EXPECT_EQ(rowsOf(roomId, reactions), std::vector<std::string>());
+
+    // The app closes and starts again on the stored session: the timeline is read back from the store.
+    awaitTask(session()._disposeCurrentClient());
+    rooms().resetForNewAccount(false);
+    awaitTask(session().initialize());
+    ASSERT_TRUE(session().isLoggedIn());
+    rooms().retainRoomTimeline(roomId);
+    timeline_ = rooms().getOrCreateTimeline(roomId);
+    ASSERT_TRUE(timeline_);
+    ASSERT_TRUE(holds(removed, unreadable));
+    ASSERT_TRUE(messageOf(roomId, ours));
+    EXPECT_EQ(rowsOf(roomId, reactions), std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomRelationsDevserverTest, ::testing::Values(false, true),

@@ -59,5 +59,36 @@ TEST(EventRedactionTest, TheRedactedEventRecordsItsRedactionOnce)
     EXPECT_EQ(target.unsignedData["redacted_because"]["event_id"], "$r1");
 }
 
+TEST(EventRedactionTest, AnEncryptedReactionStaysKnownAsOneOnceRedacted)
+{
+    const StoredEvent redaction{"$r", "m.room.redaction", "@a:x", 2, std::nullopt, Json::object(), std::nullopt,
+                                Json::object(), "$e"};
+    const struct {
+        const char* type;
+        const char* content;
+        bool reaction;
+    } cases[] = {
+        {"m.room.encrypted",
+         R"({"algorithm": "m.megolm.v1.aes-sha2", "ciphertext": "AwgA",
+             "m.relates_to": {"rel_type": "m.annotation", "event_id": "$m", "key": "x"}})",
+         true},
+        {"m.room.encrypted",
+         R"({"algorithm": "m.megolm.v1.aes-sha2", "ciphertext": "AwgA",
+             "m.relates_to": {"rel_type": "m.thread", "event_id": "$m"}})",
+         false},
+        {"m.room.encrypted", R"({"algorithm": "m.megolm.v1.aes-sha2", "ciphertext": "AwgA"})", false},
+        {"m.room.message", R"({"body": "x", "m.relates_to": {"rel_type": "m.annotation", "event_id": "$m"}})", false},
+    };
+    for (const auto& c : cases) {
+        StoredEvent target{"$e", c.type, "@a:x", 1, std::nullopt, Json::parse(c.content), std::nullopt,
+                           Json::object(), std::nullopt};
+        ASSERT_TRUE(redactEvent(target, redaction));
+        EXPECT_EQ(isEncryptedAnnotation(target), c.reaction) << c.type << " " << c.content;
+        // Nothing but the relation type is left of it.
+        const Json kept = c.reaction ? Json{{"m.relates_to", {{"rel_type", "m.annotation"}}}} : Json::object();
+        EXPECT_EQ(target.content, kept) << c.content;
+    }
+}
+
 } // namespace
 } // namespace tessaly::platform::matrix

@@ -15,8 +15,9 @@ encrypted room (m.reaction too, which nio itself sends in the clear), its
 m.relates_to left readable; expect_related(room_id, sender, rel_type, event_id,
 timeout) answers the first event of the sender with that relation as nio read
 it: its type, its content and whether it came encrypted.
-send_clear(room_id, body) sends a text unencrypted, in an encrypted room too, as
-the server or any member could.
+send_raw(room_id, type, content) sends the event as given, never encrypted;
+send_clear(room_id, body) sends a text that way, in an encrypted room too, as
+the server or any member could; redact(room_id, event_id) removes an event.
 try_decrypt(room_id, event) tries the peer's keys on a raw encrypted event fetched by
 someone else, answering "decrypted" and the event's "session_id".
 Encrypted attachments: send_file(room_id, path, msgtype, mimetype, body, w, h) uploads
@@ -51,8 +52,8 @@ import olm
 
 from nio import (Api, AsyncClient, AsyncClientConfig, BadEvent, DownloadResponse, Event, JoinResponse,
                  KeyVerificationCancel, LoginResponse, MegolmEvent, RoomCreateResponse, RoomEncryptedMedia,
-                 RoomMessageText, RoomPutStateResponse, RoomSendResponse, ToDeviceMessage, ToDeviceResponse,
-                 UnknownBadEvent, UploadResponse)
+                 RoomMessageText, RoomPutStateResponse, RoomRedactResponse, RoomSendResponse, ToDeviceMessage,
+                 ToDeviceResponse, UnknownBadEvent, UploadResponse)
 from nio.crypto.attachments import decrypt_attachment, encrypt_attachment
 
 ENCRYPTION = {"type": "m.room.encryption", "state_key": "",
@@ -178,10 +179,17 @@ class Peer:
         return {"event_id": sent.event_id}
 
     async def send_clear(self, room_id, body):
-        content = {"msgtype": "m.text", "body": body}
-        sent = await self.answer_of("send clear", *Api.room_send(self.client.access_token, room_id, "m.room.message",
-                                                                 content, uuid.uuid4()))
-        return {"event_id": sent["event_id"]}
+        return await self.send_raw(room_id, "m.room.message", {"msgtype": "m.text", "body": body})
+
+    async def send_raw(self, room_id, type, content):
+        method, path, data = Api.room_send(self.client.access_token, room_id, type, content, uuid.uuid4())
+        sent = check(await self.client._send(RoomSendResponse, method, path, data, (room_id,)), RoomSendResponse,
+                     "send")
+        return {"event_id": sent.event_id}
+
+    async def redact(self, room_id, event_id):
+        redacted = check(await self.client.room_redact(room_id, event_id), RoomRedactResponse, "redact")
+        return {"event_id": redacted.event_id}
 
     async def expect_related(self, room_id, sender, rel_type, event_id, timeout):
         def found():

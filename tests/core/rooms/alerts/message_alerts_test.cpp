@@ -117,6 +117,14 @@ StoredEvent sealed(const char* id)
     return event;
 }
 
+// An encrypted reaction: its relation stays readable outside the ciphertext.
+StoredEvent sealedReaction(const char* id)
+{
+    StoredEvent event = sealed(id);
+    event.content["m.relates_to"] = {{"rel_type", "m.annotation"}, {"event_id", "$warm"}, {"key", "👍"}};
+    return event;
+}
+
 struct AlertCase {
     const char* name;
     std::vector<StoredEvent> events;
@@ -184,6 +192,12 @@ const AlertCase kCases[] = {
      {},
      {QStringLiteral("Bí mật & riêng"), QStringLiteral("🔒 Tin nhắn bảo mật")},
      {QStringLiteral("Nhóm dự án | Lan: Bí mật & riêng"), QStringLiteral("Nhóm dự án | Lan: 🔒 Tin nhắn bảo mật")}},
+    {"an encrypted reaction never alerts, read or unreadable",
+     {sealedReaction("$read"), sealedReaction("$unread"), text("$after", "Sau cùng")},
+     {{"$read", {{"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", "$warm"}, {"key", "👍"}}}}}},
+     {},
+     {QStringLiteral("Sau cùng")},
+     {QStringLiteral("Nhóm dự án | Lan: Sau cùng")}},
     {"relay messages never alert, in the clear or encrypted",
      {message("$vote", {{"msgtype", "m.text"},
                         {"body", R"(🗳️ [POLL_VOTE]: {"type":"poll_vote","poll_id":"p1"})"},

@@ -169,9 +169,17 @@ TEST_F(RoomInfoTest, TheNewestPreviewableEventReadsAsOneLine)
     redacted["content"] = Json::object();
     redacted["unsigned"] = {{"redacted_because", {{"event_id", "$red"}, {"type", "m.room.redaction"}}}};
     const Json first = textEvent("$1", "@minh:x", 10, "đi ăn trưa");
+    const Json sealedReaction = roomEvent(
+        "$er", "m.room.encrypted", "@lan:x", 30,
+        {{"algorithm", "m.megolm.v1.aes-sha2"}, {"ciphertext", "AwgA"}, {"session_id", "s1"},
+         {"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", "$1"}, {"key", "👍"}}}});
+    const Json removal = roomEvent("$rm", "m.room.redaction", "@lan:x", 40, {{"redacts", "$er"}});
     const std::vector<PreviewCase> cases{
         {"poll votes are skipped", Json::array({first, vote}), "đi ăn trưa", "Minh"},
         {"a reaction is skipped", Json::array({first, reaction}), "đi ăn trưa", "Minh"},
+        {"an encrypted reaction is skipped", Json::array({first, sealedReaction}), "đi ăn trưa", "Minh"},
+        {"a removed encrypted reaction is skipped", Json::array({first, sealedReaction, removal}), "đi ăn trưa",
+         "Minh"},
         {"a poll names its question", Json::array({first, poll}), "📊 [Bình chọn] Đi đâu?", "Lan"},
         {"markup goes", Json::array({first, html}), "Xin chào bạn & nhóm", "Lan"},
         {"the quoted reply goes", Json::array({textEvent("$q", "@me:x", 20, "> <@lan:x> cũ\n\n  mới   nhất")}),

@@ -39,6 +39,46 @@ TEST_F(TimelineVisibilityTest, OnlyMessagesAndVisibleNoticesBecomeRows)
         EXPECT_EQ(isDisplayableEvent(itemOf(event), context_), shown) << event.dump();
 }
 
+TEST_F(TimelineVisibilityTest, AnEncryptedReactionShowsNothingWhetherReadRemovedOrUnreadable)
+{
+    const Json sealed = {{"algorithm", "m.megolm.v1.aes-sha2"}, {"ciphertext", "AwgA"}, {"session_id", "s1"}};
+    const auto encrypted = [&](const std::string& id, Json relation) {
+        Json content = sealed;
+        if (!relation.is_null())
+            content["m.relates_to"] = std::move(relation);
+        return messageEvent(id, "@an:x", std::move(content), 1, "m.room.encrypted");
+    };
+    const Json annotation = {{"rel_type", "m.annotation"}, {"event_id", "$a"}, {"key", "👍"}};
+    const auto unreadable = [](Json event) {
+        Json marked = event;
+        marked["content"]["msgtype"] = "m.bad.encrypted";
+        marked["content"]["body"] = "** Unable to decrypt: missing key **";
+        return marked;
+    };
+    const auto redacted = [](Json event, Json kept) {
+        event["content"] = std::move(kept);
+        event["unsigned"] = {{"redacted_because", {{"event_id", "$red"}, {"type", "m.room.redaction"}}}};
+        return event;
+    };
+    const struct {
+        const char* name;
+        Json event;
+        Json decrypted;
+        bool shown;
+    } cases[] = {
+        {"a reaction not yet read", encrypted("$r1", annotation), nullptr, false},
+        {"an unreadable reaction", encrypted("$r2", annotation), unreadable(encrypted("$r2", annotation)), false},
+        {"a removed reaction", redacted(encrypted("$r3", nullptr), {{"m.relates_to", {{"rel_type", "m.annotation"}}}}),
+         nullptr, false},
+        {"an unreadable message", encrypted("$m1", nullptr), unreadable(encrypted("$m1", nullptr)), true},
+        {"a removed message", redacted(encrypted("$m2", nullptr), Json::object()), nullptr, true},
+        {"a message that names a reaction's relation outside",
+         encrypted("$m3", annotation), messageEvent("$m3", "@an:x", {{"msgtype", "m.text"}, {"body", "chào"}}), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isDisplayableEvent(itemOf(c.event, c.decrypted), context_), c.shown) << c.name;
+}
+
 Json callEvent(const std::string& id, const std::string& type, const std::string& sender, long long ts,
                Json extra = Json::object())
 {

@@ -1,6 +1,7 @@
 #include "crypto_machine_test_base.h"
 #include "raw_olm_device.h"
 
+#include <string>
 #include <vector>
 
 namespace tessaly::platform::matrix::crypto {
@@ -182,6 +183,32 @@ TEST_F(WithheldNoticeTest, OnlyTheDeviceThatMadeTheSessionCanSayItWithheldTheKey
         EXPECT_NE(what.find(patch.value("code", "m.unverified")), std::string::npos) << what;
         EXPECT_EQ(what.find("Alice does not trust you"), std::string::npos) << what;
     }
+}
+
+TEST_F(WithheldNoticeTest, NoticesForMadeUpSessionsAreBoundedPerDevice)
+{
+    const Json first = eventBobCannotRead();
+    deliverNotice(first, kAlice, Json::object());
+    carol.invalidateGroupSession(kRoom);
+    const Json carols = server.sendText(carol, kRoom, {kCarol}, "for Carol alone");
+    deliverNotice(carols, kCarol,
+                  Json{{"session_id", sessionOf(carols)}, {"sender_key", carol.curve25519Key()},
+                       {"from_device", "CAROL1"}});
+
+    for (int i = 0; i < 1000; ++i) {
+        Json notice{{"algorithm", megolmAlgorithm}, {"room_id", kRoom},
+                    {"session_id", "made-up-" + std::to_string(i)}, {"sender_key", alice.curve25519Key()},
+                    {"code", "m.unverified"}, {"from_device", "ALICE1"}};
+        server.deliver(kBob, "BOB1", ToDeviceEvent{kAlice, "m.room_key.withheld", notice});
+    }
+    server.sync(bob);
+
+    // The flood pushed out Alice's oldest notice, not Carol's, and a new one still counts.
+    EXPECT_EQ(failureOf(first).kind(), DecryptionError::Kind::missingSession);
+    EXPECT_EQ(failureOf(carols).kind(), DecryptionError::Kind::withheld);
+    const Json latest = eventBobCannotRead();
+    deliverNotice(latest, kAlice, Json::object());
+    EXPECT_EQ(failureOf(latest).kind(), DecryptionError::Kind::withheld);
 }
 
 } // namespace
