@@ -182,6 +182,8 @@ enum class Label {
     report,
     // The mark of a message whose sender decryption cannot vouch for.
     authenticityNotGuaranteed,
+    // The mark of a message from a device its owner's identity does not sign.
+    deviceNotVerifiedByOwner,
     // Navigation rail
     allMessages,
     railDirectMessages,

@@ -91,6 +91,7 @@ MessageRowFrame frameMessageRow(const core::TimelineMessage& message, const Mess
     frame.showTime = inputs.alwaysShowTimestamps || placement.lastInGroup() || !placement.sameMinuteAsNewer ||
                      frame.framed || inputs.hasReaders || message.editedEventId.has_value() ||
                      message.authenticity == core::MessageAuthenticity::notGuaranteed ||
+                     message.authenticity == core::MessageAuthenticity::unsignedDevice ||
                      (message.isMe && message.status != core::MessageStatus::synced);
     frame.swipeToReply = !frame.undecryptable && !message.isRedacted && core::canReplyTo(message);
     return frame;

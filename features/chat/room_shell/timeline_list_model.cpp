@@ -86,6 +86,8 @@ QString authenticityName(core::MessageAuthenticity authenticity)
     switch (authenticity) {
     case core::MessageAuthenticity::notGuaranteed:
         return QStringLiteral("notGuaranteed");
+    case core::MessageAuthenticity::unsignedDevice:
+        return QStringLiteral("unsignedDevice");
     case core::MessageAuthenticity::senderMismatch:
         return QStringLiteral("senderMismatch");
     case core::MessageAuthenticity::unflagged:
