@@ -904,6 +904,9 @@ TEST_F(ChatDetailScreenViewTest, OnlyASenderDecryptionCannotVouchForCarriesTheMa
         EXPECT_EQ(contentOf(tip)->property("textFormat").toInt(), int(Qt::PlainText));
         settle();
         shoot(QStringLiteral("authenticity_mark_%1").arg(int(c.authenticity)));
+        // The tip goes with the pointer, before the next case's mark is looked at.
+        QTest::mouseMove(&view_.window(), QPoint(1, 1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tipOf() == nullptr; }, tessaly::testing::kAwaitCeilingMs));
     }
 }
 
