@@ -184,6 +184,8 @@ enum class Label {
     report,
     // The mark of a message whose sender decryption cannot vouch for.
     authenticityNotGuaranteed,
+    // The mark of a message from a device its owner's identity does not sign.
+    deviceNotVerifiedByOwner,
     // Navigation rail
     allMessages,
     railDirectMessages,

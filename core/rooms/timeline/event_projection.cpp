@@ -116,6 +116,8 @@ MessageAuthenticity authenticityOf(const TimelineItem& item)
     case SenderTrust::unknownDevice:
     case SenderTrust::unauthenticated:
         return MessageAuthenticity::notGuaranteed;
+    case SenderTrust::unsignedDevice:
+        return MessageAuthenticity::unsignedDevice;
     case SenderTrust::senderMismatch:
         return MessageAuthenticity::senderMismatch;
     case SenderTrust::verified:

@@ -33,9 +33,10 @@ enum class DecryptionFailureKind { missingKey, earlierIndex, integrityFailure, u
 
 // What decryption says of who sent a message: nothing to tell (a clear room,
 // or a known device of the sender), a sender it cannot vouch for (an unknown
-// or deleted device, a key from the backup or a forward), or a key of another
-// sender's device, whose words are never shown; or a message that reached an
-// encrypted room in the clear, which the server could have written.
-enum class MessageAuthenticity { unflagged, notGuaranteed, senderMismatch, notEncrypted };
+// or deleted device, a key from the backup or a forward), a device its owner's
+// cross-signing identity does not sign, or a key of another sender's device,
+// whose words are never shown; or a message that reached an encrypted room in
+// the clear, which the server could have written.
+enum class MessageAuthenticity { unflagged, notGuaranteed, unsignedDevice, senderMismatch, notEncrypted };
 
 } // namespace tessaly::core

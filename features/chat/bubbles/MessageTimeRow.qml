@@ -5,7 +5,8 @@ import Tessaly.Widgets
 
 // Under a bubble's content: edited, the time with its full form on hover,
 // the delivery mark of an own message, the mark of a sender that decryption
-// cannot vouch for and the lock of an encrypted one.
+// cannot vouch for or of a device its owner left unsigned, and the lock of an
+// encrypted one.
 Row {
     id: timeRow
     objectName: "timeLine"
@@ -20,7 +21,9 @@ Row {
     property bool seen: false
     property bool canRetry: false
     property bool encrypted: false
-    property bool authenticityNotGuaranteed: false
+    // The bubble's authenticity name: "notGuaranteed" and "unsignedDevice" are marked here.
+    property string authenticity
+    readonly property bool deviceUnsigned: authenticity === "unsignedDevice"
     readonly property color tint: own ? (Theme.isDark ? "#93C5FD" : "#60A5FA")
                                       : (Theme.isDark ? Qt.rgba(1, 1, 1, 0.38) : "#94A3B8")
     readonly property alias sendState: mark
@@ -65,17 +68,17 @@ Row {
     }
     VeskaIcon {
         objectName: "authenticityMark"
-        visible: timeRow.authenticityNotGuaranteed
+        visible: timeRow.deviceUnsigned || timeRow.authenticity === "notGuaranteed"
         anchors.verticalCenter: parent.verticalCenter
         width: 12
         height: 12
         name: "gpp_maybe"
-        color: "#F59E0B"
+        color: timeRow.deviceUnsigned ? "#EF4444" : "#F59E0B"
         HoverHandler { id: authenticityHover }
         HoverTip {
             objectName: "authenticityToolTip"
             shown: authenticityHover.hovered
-            text: L10n.authenticityNotGuaranteed
+            text: timeRow.deviceUnsigned ? L10n.deviceNotVerifiedByOwner : L10n.authenticityNotGuaranteed
         }
     }
     VeskaIcon {

@@ -341,7 +341,7 @@ Item {
                                     seen: row.readers.length > 0
                                     canRetry: row.bubble.canRetry === true
                                     encrypted: row.bubble.encrypted === true
-                                    authenticityNotGuaranteed: row.bubble.authenticity === "notGuaranteed"
+                                    authenticity: row.bubble.authenticity || ""
                                     onRetryRequested: row.retrySendRequested(row.eventId)
                                 }
                             }

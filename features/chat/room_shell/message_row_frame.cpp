@@ -92,6 +92,7 @@ MessageRowFrame frameMessageRow(const core::TimelineMessage& message, const Mess
                      frame.framed || inputs.hasReaders || message.editedEventId.has_value() ||
                      message.authenticity == core::MessageAuthenticity::notEncrypted ||
                      message.authenticity == core::MessageAuthenticity::notGuaranteed ||
+                     message.authenticity == core::MessageAuthenticity::unsignedDevice ||
                      (message.isMe && message.status != core::MessageStatus::synced);
     frame.swipeToReply = !frame.undecryptable && !message.isRedacted && core::canReplyTo(message);
     return frame;

@@ -88,6 +88,8 @@ QString authenticityName(core::MessageAuthenticity authenticity)
         return QStringLiteral("notEncrypted");
     case core::MessageAuthenticity::notGuaranteed:
         return QStringLiteral("notGuaranteed");
+    case core::MessageAuthenticity::unsignedDevice:
+        return QStringLiteral("unsignedDevice");
     case core::MessageAuthenticity::senderMismatch:
         return QStringLiteral("senderMismatch");
     case core::MessageAuthenticity::unflagged:

@@ -1,6 +1,7 @@
 #include "platform/matrix/crypto/crypto_machine.h"
 
 #include "platform/matrix/crypto/crypto_machine_pending.h"
+#include "platform/matrix/crypto/cross_signing_trust.h"
 #include "platform/matrix/crypto/decryption_error.h"
 #include "platform/matrix/crypto/device_keys.h"
 #include "platform/matrix/crypto/device_list.h"
@@ -178,7 +179,15 @@ SenderTrust CryptoMachine::senderTrust(const std::string& sender, const StoredIn
         return SenderTrust::unauthenticated;
     if (ed25519Of(*device) != session.signingKey)
         throw DecryptionError(DecryptionError::Kind::forged, "The session's signing key is not the device's");
-    return isTrustedDevice(*device) ? SenderTrust::verified : SenderTrust::unverified;
+    if (isTrustedDevice(*device))
+        return SenderTrust::verified;
+    // A device its owner's identity leaves unsigned may be one the server added;
+    // a missing self-signing key signs nothing, so it hides no such device.
+    const CrossSigningIdentity owner = crossSigningIdentity(device->userId);
+    if (owner.master
+        && !(owner.selfSigning && crypto::isDeviceCrossSigned(*device, *owner.selfSigning, *owner.master)))
+        return SenderTrust::unsignedDevice;
+    return SenderTrust::unverified;
 }
 
 void CryptoMachine::roomKeyArrived(const std::string& roomId, const std::string& sessionId, CryptoSyncOutput& output)

@@ -7,6 +7,8 @@ enum class SenderTrust {
     // Ours, verified here, or cross-signed by a user we verified.
     verified,
     unverified,
+    // A device of the sender that the sender's own cross-signing identity does not sign.
+    unsignedDevice,
     // No device of the sender owns the session's key.
     unknownDevice,
     // The session's key belongs to a device of another user.

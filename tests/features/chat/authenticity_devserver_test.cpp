@@ -181,6 +181,61 @@ TEST_F(AuthenticityDevserverTest, AMessageSentUnencryptedIntoTheRoomIsMarkedInTh
     EXPECT_FALSE(info->lastMessageNotEncrypted);
 }
 
+// A second listed device of the peer, whose keys the speaker holds: unmarked
+// while the peer has no cross-signing identity, marked once the peer's
+// identity signs its real device and not this one.
+TEST_F(AuthenticityDevserverTest, AListedDeviceItsOwnersIdentityDoesNotSignIsMarked)
+{
+    const QString roomId = encryptedRoomWithPeer("nio-unsigned", "Phòng thiết bị chưa ký");
+    ASSERT_FALSE(roomId.isEmpty());
+    const Json made =
+        peer_.run({{"command", "make_stray_device"}, {"key_owner", peerId_}, {"password", kPeerPassword}});
+    ASSERT_TRUE(testing::ok(made)) << made.dump();
+    const std::string listedId = made.value("device_id", "");
+    testing::awaitTask(client().encryption()->refreshDeviceKeys({peerId_}));
+    const auto peerDevices = client().encryption()->machine().devices(peerId_);
+    ASSERT_TRUE(std::any_of(peerDevices.begin(), peerDevices.end(),
+                            [&](const auto& device) { return device.deviceId == listedId; }));
+    const QString beforeIdentity = sent(strayMessage(roomId, "Trước khi có danh tính"));
+
+    ChatDetailController* chat = showRoom(roomId);
+    ASSERT_NE(chat, nullptr);
+    TimelineListModel& model = *chat->timeline();
+    const auto readAs = [](const char* authenticity) {
+        return [authenticity](const QVariantMap& bubble) {
+            return bubble.value("kind").toString() == QLatin1String("text")
+                   && bubble.value("authenticity").toString() == QLatin1String(authenticity);
+        };
+    };
+    ASSERT_TRUE(awaitRow(model, beforeIdentity, readAs("")));
+
+    const Json identity = peer_.run({{"command", "publish_cross_signing"}});
+    ASSERT_TRUE(testing::ok(identity)) << identity.dump();
+    testing::awaitTask(client().encryption()->refreshDeviceKeys({peerId_}));
+    const auto master = client().encryption()->machine().masterKey(peerId_);
+    ASSERT_TRUE(master);
+    ASSERT_EQ(master->publicKey, identity.value("master_key", ""));
+    const QString real =
+        sent(peer_.run({{"command", "send"}, {"room_id", roomId.toStdString()}, {"body", "Từ thiết bị đã ký"}}));
+    const QString unsignedDevice = sent(strayMessage(roomId, "Từ thiết bị chủ sở hữu chưa ký"));
+
+    ASSERT_TRUE(awaitRow(model, real, readAs("")));
+    ASSERT_TRUE(awaitRow(model, unsignedDevice, readAs("unsignedDevice")));
+    EXPECT_EQ(projected(roomId, real)->authenticity, MessageAuthenticity::unflagged);
+    const core::TimelineMessage marked = *projected(roomId, unsignedDevice);
+    EXPECT_EQ(marked.authenticity, MessageAuthenticity::unsignedDevice);
+    EXPECT_EQ(marked.body, QStringLiteral("Từ thiết bị chủ sở hữu chưa ký"));
+
+    QQuickItem* const content = view_.window().contentItem();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            view_.window().grabWindow();
+            return tessaly::testing::countShownItems(content, QStringLiteral("authenticityMark")) > 0;
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    tessaly::testing::saveViewShot(view_.window(), QStringLiteral("room_unsigned_device"));
+}
+
 TEST_F(AuthenticityDevserverTest, AClearRoomsMessagesCarryNoMark)
 {
     const QString roomId = roomWithPeer("nio-clear", "Phòng không mã hoá", false);

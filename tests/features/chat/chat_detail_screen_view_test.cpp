@@ -869,12 +869,16 @@ TEST_F(ChatDetailScreenViewTest, OnlyASenderDecryptionCannotVouchForCarriesTheMa
         const char* name;
         bool encrypted;
         MessageAuthenticity authenticity;
-        bool marked;
+        // The mark's tip; none when unmarked.
+        const char* tip;
     };
     const Case cases[] = {
-        {"encrypted, known device", true, MessageAuthenticity::unflagged, false},
-        {"clear", false, MessageAuthenticity::unflagged, false},
-        {"unknown device or a key from the backup", true, MessageAuthenticity::notGuaranteed, true},
+        {"encrypted, known device", true, MessageAuthenticity::unflagged, nullptr},
+        {"clear", false, MessageAuthenticity::unflagged, nullptr},
+        {"unknown device or a key from the backup", true, MessageAuthenticity::notGuaranteed,
+         "Không thể đảm bảo tính xác thực của tin nhắn này"},
+        {"device its owner does not sign", true, MessageAuthenticity::unsignedDevice,
+         "Tin nhắn được gửi từ một thiết bị chưa được chủ sở hữu xác minh"},
     };
     TimelineListModel model;
     for (const Case& c : cases) {
@@ -883,8 +887,8 @@ TEST_F(ChatDetailScreenViewTest, OnlyASenderDecryptionCannotVouchForCarriesTheMa
         EXPECT_EQ(text("bubbleText"), QStringLiteral("Chuyển khoản giúp mình nhé"));
         EXPECT_EQ(shown(find(QStringLiteral("encryptedMark"), scene_)), c.encrypted);
         QQuickItem* mark = find(QStringLiteral("authenticityMark"), scene_);
-        EXPECT_EQ(shown(mark), c.marked);
-        if (!c.marked)
+        EXPECT_EQ(shown(mark), c.tip != nullptr);
+        if (!c.tip)
             continue;
         EXPECT_EQ(mark->property("name").toString(), QStringLiteral("gpp_maybe"));
         // The tip is made while the pointer is over the mark only.
@@ -896,11 +900,13 @@ TEST_F(ChatDetailScreenViewTest, OnlyASenderDecryptionCannotVouchForCarriesTheMa
         ASSERT_TRUE(QTest::qWaitFor([&] { return tipOf() && tipOf()->property("opened").toBool(); },
                                     tessaly::testing::kAwaitCeilingMs));
         QObject* tip = tipOf();
-        EXPECT_EQ(tip->property("text").toString(),
-                  QStringLiteral("Không thể đảm bảo tính xác thực của tin nhắn này"));
+        EXPECT_EQ(tip->property("text").toString(), QString::fromUtf8(c.tip));
         EXPECT_EQ(contentOf(tip)->property("textFormat").toInt(), int(Qt::PlainText));
         settle();
-        shoot(QStringLiteral("authenticity_mark"));
+        shoot(QStringLiteral("authenticity_mark_%1").arg(int(c.authenticity)));
+        // The tip goes with the pointer, before the next case's mark is looked at.
+        QTest::mouseMove(&view_.window(), QPoint(1, 1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tipOf() == nullptr; }, tessaly::testing::kAwaitCeilingMs));
     }
 }
 

@@ -223,6 +223,14 @@ TEST(MessageRowFrameTest, ShowsOneTimePerMinuteInAGroupUnlessSomethingSetsItApar
     sending.status = core::MessageStatus::sending;
     EXPECT_TRUE(frameOf(sending, middle).showTime);
 
+    // The time row carries the mark of a doubtful sender.
+    for (const core::MessageAuthenticity marked :
+         {core::MessageAuthenticity::notGuaranteed, core::MessageAuthenticity::unsignedDevice}) {
+        TimelineMessage doubtful = plain;
+        doubtful.authenticity = marked;
+        EXPECT_TRUE(frameOf(doubtful, middle).showTime) << int(marked);
+    }
+
     MessageRowInputs read = middle;
     read.hasReaders = true;
     EXPECT_TRUE(frameOf(plain, read).showTime);

@@ -38,6 +38,9 @@ uploads them as a new device of that other user (signed in with the password) ->
 owner's device id; send_from_stray_device(room_id, body, user, device_id) sends the room key
 of a new session with those keys to that device of ours, then a message of that session in
 the peer's name.
+publish_cross_signing() gives the peer's user a master and a self-signing key and signs nio's own
+device with the latter, so that a later device of the user (make_stray_device with the peer's own
+id as key owner) is one its owner's identity does not sign.
 """
 
 import asyncio
@@ -62,6 +65,14 @@ ENCRYPTION = {"type": "m.room.encryption", "state_key": "",
 
 class PeerError(Exception):
     pass
+
+
+def signed(obj, user, key_id, sign):
+    """The object with the signature `sign` makes of its canonical JSON added under the key id."""
+    unsigned = {key: value for key, value in obj.items() if key not in ("signatures", "unsigned")}
+    canonical = json.dumps(unsigned, sort_keys=True, separators=(",", ":"), ensure_ascii=False)
+    unsigned["signatures"] = {user: {key_id: sign(canonical)}}
+    return unsigned
 
 
 def check(response, expected, step):
@@ -349,11 +360,34 @@ class Peer:
             keys = {"user_id": key_owner, "device_id": device_id,
                     "algorithms": ["m.olm.v1.curve25519-aes-sha2", "m.megolm.v1.aes-sha2"],
                     "keys": {f"{algorithm}:{device_id}": key for algorithm, key in account.identity_keys.items()}}
-            canonical = json.dumps(keys, sort_keys=True, separators=(",", ":"), ensure_ascii=False)
-            keys["signatures"] = {key_owner: {f"ed25519:{device_id}": account.sign(canonical)}}
+            keys = signed(keys, key_owner, f"ed25519:{device_id}", account.sign)
             await self.answer_of("key owner upload", *Api.keys_upload(login["access_token"], {"device_keys": keys}))
         self.stray = (device_id, account)
         return {"device_id": device_id, "curve25519": account.identity_keys["curve25519"]}
+
+    async def publish_cross_signing(self):
+        user, token = self.client.user_id, self.client.access_token
+        master, self_signing = (olm.PkSigning(olm.PkSigning.generate_seed()) for _ in range(2))
+
+        def key_of(signing, usage):
+            return {"user_id": user, "usage": [usage], "keys": {f"ed25519:{signing.public_key}": signing.public_key}}
+
+        def post(path, body):
+            return "POST", Api._build_path(path, {"access_token": token}), Api.to_json(body)
+
+        upload = {"master_key": key_of(master, "master"),
+                  "self_signing_key": signed(key_of(self_signing, "self_signing"), user,
+                                             f"ed25519:{master.public_key}", master.sign)}
+        await self.answer_of("cross-signing upload", *post(["keys", "device_signing", "upload"], upload))
+        listed = await self.answer_of("own keys", *Api.keys_query(token, {user}))
+        device_id = self.client.device_id
+        device = signed(listed["device_keys"][user][device_id], user, f"ed25519:{self_signing.public_key}",
+                        self_signing.sign)
+        answer = await self.answer_of("device signature", *post(["keys", "signatures", "upload"],
+                                                                {user: {device_id: device}}))
+        if answer.get("failures"):
+            raise PeerError(f"device signature refused: {answer['failures']}")
+        return {"master_key": master.public_key}
 
     async def send_from_stray_device(self, room_id, body, user, device_id):
         stray_id, account = self.stray

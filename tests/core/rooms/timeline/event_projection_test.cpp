@@ -335,6 +335,7 @@ TEST_F(EventProjectionTest, DecryptionTrustMarksTheMessage)
         {"verified device", SenderTrust::verified, MessageAuthenticity::unflagged},
         {"unverified known device", SenderTrust::unverified, MessageAuthenticity::unflagged},
         {"unknown or deleted device", SenderTrust::unknownDevice, MessageAuthenticity::notGuaranteed},
+        {"device its owner does not sign", SenderTrust::unsignedDevice, MessageAuthenticity::unsignedDevice},
         {"key from the backup or a forward", SenderTrust::unauthenticated, MessageAuthenticity::notGuaranteed},
     };
     for (const TrustCase& c : cases) {

@@ -1,6 +1,10 @@
 #include "crypto_machine_test_base.h"
 #include "raw_olm_device.h"
 
+#include "platform/matrix/crypto/cross_signing.h"
+
+#include <functional>
+
 namespace tessaly::platform::matrix::crypto {
 namespace {
 
@@ -93,6 +97,48 @@ TEST_F(ForgeryTest, ARoomKeyCannotTakeOverAnotherDevicesSession)
     mallory.sendOlm(bob, mallory.plaintext(bob, "m.room_key", roomKey));
     EXPECT_TRUE(server.sync(bob).roomKeys.empty());
     EXPECT_EQ(decrypt(bob, sent).senderCurve25519, alice.curve25519Key());
+}
+
+// The server lists a device it holds the keys of for a user with a
+// cross-signing identity: the identity does not sign it, verified or not. A
+// user without an identity has no device to tell apart.
+TEST_F(ForgeryTest, ADeviceItsOwnersIdentityDoesNotSignIsMarked)
+{
+    const CrossSigningKeys keys = CrossSigningKeys::generate(kMallory);
+    RawOlmDevice own{server, kMallory, "MALLORY2"};
+    signJsonWith(keys.key(KeyUsage::selfSigning), kMallory, server.deviceKeys(kMallory, "MALLORY2"));
+    const auto trustOf = [&](RawOlmDevice& device) {
+        device.sendOlm(bob, device.plaintext(bob, "m.room_key", device.roomKey(kRoom)));
+        server.sync(bob);
+        return decrypt(bob, device.megolmEvent(payload(kRoom)), kMallory).trust;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        SenderTrust signedDevice;
+        SenderTrust unsignedDevice;
+    } steps[] = {
+        {"no identity", [] {}, SenderTrust::unverified, SenderTrust::unverified},
+        {"a master key whose self-signing key the server keeps back",
+         [&] {
+             server.publishCrossSigningKeys(keys);
+             server.crossSigningKey(kMallory, KeyUsage::selfSigning) = nullptr;
+         },
+         SenderTrust::unsignedDevice, SenderTrust::unsignedDevice},
+        {"the whole identity", [&] { server.publishCrossSigningKeys(keys); }, SenderTrust::unverified,
+         SenderTrust::unsignedDevice},
+        {"the identity verified",
+         [&] { EXPECT_TRUE(bob.setMasterKeyVerified(kMallory, keys.key(KeyUsage::master).publicKey())); },
+         SenderTrust::verified, SenderTrust::unsignedDevice},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        bob.refreshUsers({kMallory});
+        server.send(bob);
+        EXPECT_EQ(trustOf(own), step.signedDevice);
+        EXPECT_EQ(trustOf(mallory), step.unsignedDevice);
+    }
 }
 
 } // namespace

@@ -99,7 +99,8 @@ TEST_F(NewDeviceOnOldStoreTest, TheNewDeviceHasItsOwnIdentityAndKeepsWhatStaysVa
     const DecryptedRoomEvent read = decrypt(alice, reply, kCarol);
     EXPECT_EQ(bodyOf(read), "from the second device");
     EXPECT_EQ(read.senderCurve25519, second.curve25519Key());
-    EXPECT_EQ(read.trust, Trust::unverified);
+    // Carol's identity has not signed the new device yet.
+    EXPECT_EQ(read.trust, Trust::unsignedDevice);
 }
 
 TEST_F(NewDeviceOnOldStoreTest, AnotherUserKeepsNothingOfTheStore)
