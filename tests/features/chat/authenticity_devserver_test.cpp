@@ -163,6 +163,15 @@ TEST_F(AuthenticityDevserverTest, ADeviceListedAfterItsMessageWasShownClearsOnly
                   .toString(),
               QStringLiteral("notGuaranteed"));
     EXPECT_EQ(projected(roomId, stranger)->authenticity, MessageAuthenticity::notGuaranteed);
+
+    QQuickItem* const content = view_.window().contentItem();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            view_.window().grabWindow();
+            return tessaly::testing::countShownItems(content, QStringLiteral("authenticityMark")) == 1;
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    tessaly::testing::saveViewShot(view_.window(), QStringLiteral("room_late_device_list"));
 }
 
 TEST_F(AuthenticityDevserverTest, AClearRoomsMessagesCarryNoMark)

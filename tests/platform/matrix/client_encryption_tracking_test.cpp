@@ -44,6 +44,11 @@ struct TrackingCase {
     std::vector<std::string> tracked;
 };
 
+void PrintTo(const TrackingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ClientEncryptionTrackingTest : public ::testing::TestWithParam<TrackingCase> {
 protected:
     // Requests stay unanswered: only what the encryption decided to follow matters here.
