@@ -9,6 +9,7 @@
 #include "platform/matrix/room.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <stdexcept>
 
 namespace tessaly::platform::matrix {
@@ -82,6 +83,23 @@ std::string presentMembership(const Json& content)
     return membership == "join" || membership == "invite" ? membership : std::string();
 }
 
+// Whether the sync's events make the room encrypted.
+bool namesEncryption(const RoomChanges& room)
+{
+    const auto isEncryption = [](const StoredEvent& event) { return event.type == "m.room.encryption"; };
+    return std::any_of(room.state.begin(), room.state.end(), isEncryption)
+           || std::any_of(room.timeline.begin(), room.timeline.end(), isEncryption);
+}
+
+// The users a keys/query body asks about.
+std::vector<std::string> queriedUsers(const Json& body)
+{
+    std::vector<std::string> users;
+    for (const auto& [userId, devices] : crypto::objectOf(body, "device_keys").items())
+        users.push_back(userId);
+    return users;
+}
+
 StoredEvent undecryptable(const StoredEvent& event, const std::string& reason)
 {
     StoredEvent marked = event;
@@ -112,6 +130,7 @@ ClientEncryption::ClientEncryption(std::shared_ptr<MatrixApi> api, MatrixStore& 
       machine_(std::make_unique<crypto::CryptoMachine>(*cryptoStore_, withBackupKeySecret(std::move(options), this)))
 {
     restoreBackupKey();
+    trackStoredRooms();
 }
 
 ClientEncryption::~ClientEncryption() = default;
@@ -149,6 +168,19 @@ void ClientEncryption::announceRoomKeys(const std::vector<crypto::RoomKeyArrival
         Q_EMIT roomKeyReceived(key.roomId, key.sessionId);
 }
 
+void ClientEncryption::trackStoredRooms()
+{
+    std::vector<std::string> users;
+    for (const StoredRoom& stored : store_.rooms()) {
+        const Room room(store_, stored.roomId);
+        if (stored.membership != "join" || !room.state("m.room.encryption"))
+            continue;
+        for (const RoomMember& member : room.members())
+            users.push_back(member.userId);
+    }
+    machine_->updateTrackedUsers(users);
+}
+
 void ClientEncryption::followMemberships(const SyncChanges& changes)
 {
     const std::string& ownUser = machine_->userId();
@@ -157,23 +189,35 @@ void ClientEncryption::followMemberships(const SyncChanges& changes)
             members_.erase(room.roomId);
             continue;
         }
-        const auto known = members_.find(room.roomId);
-        if (known == members_.end())
+        // Runs before the sync is stored: the store holds the room as it was.
+        const Room before(store_, room.roomId);
+        const bool wasEncrypted = before.state("m.room.encryption").has_value();
+        if (!wasEncrypted && !namesEncryption(room))
             continue;
+        // Every member's devices are followed, not only once we send: the
+        // trust of their messages is read from them.
         std::vector<std::string> present;
+        if (!wasEncrypted)
+            for (const RoomMember& member : before.members())
+                present.push_back(member.userId);
+        const auto known = members_.find(room.roomId);
         for (const auto* events : {&room.state, &room.timeline}) {
             for (const StoredEvent& event : *events) {
                 if (event.type != "m.room.member" || !event.stateKey)
                     continue;
-                if (std::string membership = presentMembership(event.content); !membership.empty()) {
-                    known->second[*event.stateKey] = std::move(membership);
+                std::string membership = presentMembership(event.content);
+                if (!membership.empty())
                     present.push_back(*event.stateKey);
-                } else {
+                if (known == members_.end())
+                    continue;
+                if (membership.empty())
                     known->second.erase(*event.stateKey);
-                }
+                else
+                    known->second[*event.stateKey] = std::move(membership);
             }
         }
-        known->second[ownUser] = "join";
+        if (known != members_.end())
+            known->second[ownUser] = "join";
         machine_->updateTrackedUsers(present);
     }
 }
@@ -222,6 +266,8 @@ QCoro::Task<void> ClientEncryption::send(OutgoingRequest request)
     machine_->markRequestAsSent(request.requestId, answer);
     for (const std::string& userId : machine_->takeIdentityChanges())
         Q_EMIT identityChanged(userId);
+    if (request.kind == OutgoingRequest::Kind::keysQuery)
+        Q_EMIT devicesQueried(queriedUsers(request.body));
 }
 
 void ClientEncryption::acknowledgeIdentityChange(const std::string& userId)

@@ -111,12 +111,16 @@ Q_SIGNALS:
     void secretReceived(const tessaly::platform::matrix::crypto::ReceivedSecret& secret);
     // The master key of a user we had verified was replaced: warn before trusting them again.
     void identityChanged(const std::string& userId);
+    // A keys/query answer about these users was taken in: their devices' trust may differ now.
+    void devicesQueried(const std::vector<std::string>& users);
 
 private:
     QCoro::Task<void> sendRound();
     // keys/query rounds until the users' lists are current; throws the failure text otherwise.
     QCoro::Task<void> queryDevices(std::vector<std::string> users, const char* failure);
     QCoro::Task<void> send(crypto::OutgoingRequest request);
+    // The members of the joined encrypted rooms the store holds, as a run starts.
+    void trackStoredRooms();
     void followMemberships(const SyncChanges& changes);
     void announceRoomKeys(const std::vector<crypto::RoomKeyArrival>& keys);
     // The key of the backup the machine kept from the last run.

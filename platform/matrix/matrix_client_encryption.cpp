@@ -68,6 +68,7 @@ void MatrixClient::configureTimeline(Timeline& timeline)
                          if (room == roomId)
                              timeline.redecrypt(sessionId);
                      });
+    QObject::connect(encryption, &ClientEncryption::devicesQueried, &timeline, &Timeline::rereadTrust);
 }
 
 } // namespace tessaly::platform::matrix

@@ -164,6 +164,25 @@ void Timeline::redecrypt(const std::string& sessionId)
         emit changed();
 }
 
+void Timeline::rereadTrust(const std::vector<std::string>& senders)
+{
+    if (!decrypt_)
+        return;
+    bool updated = false;
+    for (TimelineItem& item : items_) {
+        const bool readable = item.decrypted && item.decrypted->type != "m.room.encrypted";
+        if (!readable || std::find(senders.begin(), senders.end(), item.event.sender) == senders.end())
+            continue;
+        std::optional<DecryptedEvent> again = decrypt_(item.event);
+        if (!again || again->senderTrust == item.decrypted->senderTrust)
+            continue;
+        item.decrypted = std::move(again);
+        updated = true;
+    }
+    if (updated)
+        emit changed();
+}
+
 void Timeline::applySync(const SyncChanges& changes)
 {
     const auto room = std::find_if(changes.rooms.begin(), changes.rooms.end(),

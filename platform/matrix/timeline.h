@@ -47,6 +47,8 @@ public:
     void setEncryptHook(RoomEventEncryptor hook) { encrypt_ = std::move(hook); }
     // Decrypts again the events of that Megolm session that are still unreadable.
     void redecrypt(const std::string& sessionId);
+    // Reads again the trust of the senders' decrypted events, after their device lists changed.
+    void rereadTrust(const std::vector<std::string>& senders);
 
     // At most this many stored events stay in the items; 0 keeps all.
     void setRetainedEvents(int count) { retained_ = count; }

@@ -25,29 +25,63 @@ protected:
     QString roomWithPeer(const char* peerPrefix, const char* roomName, bool encrypted,
                          const Json& creation = Json::object())
     {
-        const std::string peerUser = testing::uniqueLocalpart(peerPrefix);
-        const std::optional<std::string> peerId =
-            testing::registerDevserverAccount(server_.url(), peerUser, kPeerPassword);
-        EXPECT_TRUE(peerId);
-        peerId_ = peerId.value_or("");
+        const std::string peerUser = registerPeer(peerPrefix);
         const Json encryption = {
             {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
-        Json body = {{"name", roomName}, {"invite", {peerId.value_or("")}}};
+        Json body = {{"name", roomName}, {"invite", {peerId_}}};
         if (encrypted)
             body["initial_state"] = Json::array({encryption});
         body.update(creation);
         const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
         testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
                            [&] { return rooms().getRoomById(roomId).has_value(); });
-        const std::string store = storeDir_.path().toStdString();
-        const bool joined =
-            testing::ok(peer_.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
-                                   {"user", peerUser}, {"password", kPeerPassword}, {"store", store}}))
-            && testing::ok(peer_.run({{"command", "join"}, {"room_id", roomId.toStdString()}}))
-            && testing::ok(peer_.run({{"command", "await_devices"}, {"user", client().userId().value_or("")},
-                                      {"count", 1}, {"timeout", testing::kAwaitCeilingSeconds}}));
+        const bool joined = peerLogin(peerUser)
+                            && testing::ok(peer_.run({{"command", "join"}, {"room_id", roomId.toStdString()}}))
+                            && peerKnowsOurDevice();
         EXPECT_TRUE(joined);
         return roomId;
+    }
+
+    // The peer's encrypted room, which we join once invited; empty when that failed.
+    QString peersRoomWeJoin(const char* peerPrefix, const char* roomName)
+    {
+        const std::string peerUser = registerPeer(peerPrefix);
+        if (!peerLogin(peerUser))
+            return {};
+        const Json created = peer_.run({{"command", "create_room"}, {"name", roomName},
+                                        {"invite", Json::array({client().userId().value_or("")})}});
+        const QString roomId = QString::fromStdString(created.value("room_id", std::string()));
+        if (!testing::ok(created))
+            return {};
+        awaitTask(client().api()->join(roomId.toStdString()));
+        const bool known = testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                              [&] { return rooms().getRoomById(roomId).has_value(); });
+        return known && peerKnowsOurDevice() ? roomId : QString();
+    }
+
+    // Registers the peer's account, whose id goes to peerId_; its localpart.
+    std::string registerPeer(const char* peerPrefix)
+    {
+        std::string peerUser = testing::uniqueLocalpart(peerPrefix);
+        const std::optional<std::string> peerId =
+            testing::registerDevserverAccount(server_.url(), peerUser, kPeerPassword);
+        EXPECT_TRUE(peerId);
+        peerId_ = peerId.value_or("");
+        return peerUser;
+    }
+
+    bool peerLogin(const std::string& peerUser)
+    {
+        return testing::ok(peer_.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
+                                      {"user", peerUser}, {"password", kPeerPassword},
+                                      {"store", storeDir_.path().toStdString()}}));
+    }
+
+    // The peer shares its room keys with our device only once it lists it.
+    bool peerKnowsOurDevice()
+    {
+        return testing::ok(peer_.run({{"command", "await_devices"}, {"user", client().userId().value_or("")},
+                                      {"count", 1}, {"timeout", testing::kAwaitCeilingSeconds}}));
     }
 
     static constexpr const char* kPeerPassword = "pw-nio-peer";

@@ -236,6 +236,64 @@ TEST_F(AuthenticityDevserverTest, AListedDeviceItsOwnersIdentityDoesNotSignIsMar
     tessaly::testing::saveViewShot(view_.window(), QStringLiteral("room_unsigned_device"));
 }
 
+TEST_F(AuthenticityDevserverTest, ThePeersFirstMessagesAfterOurJoinAreUnmarked)
+{
+    // We never send here: nothing but our joining the room makes the peer's devices known.
+    const QString roomId = peersRoomWeJoin("nio-host", "Phòng của bạn");
+    ASSERT_FALSE(roomId.isEmpty());
+    const QString first =
+        sent(peer_.run({{"command", "send"}, {"room_id", roomId.toStdString()}, {"body", "Lời đầu tiên"}}));
+
+    ChatDetailController* chat = showRoom(roomId);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_TRUE(awaitRow(*chat->timeline(), first, [](const QVariantMap& bubble) {
+        return bubble.value("kind").toString() == QLatin1String("text") && bubble.value("authenticity").toString().isEmpty();
+    }));
+    EXPECT_EQ(projected(roomId, first)->authenticity, MessageAuthenticity::unflagged);
+}
+
+TEST_F(AuthenticityDevserverTest, ADeviceListedAfterItsMessageWasShownClearsOnlyThatMessagesMark)
+{
+    const QString roomId = encryptedRoomWithPeer("nio-late", "Danh sách muộn");
+    ASSERT_FALSE(roomId.isEmpty());
+    ASSERT_TRUE(testing::ok(peer_.run({{"command", "make_stray_device"}, {"device_id", "STRANGER"}})));
+    const QString stranger = sent(strayMessage(roomId, "Từ thiết bị không ai khai báo"));
+    ASSERT_TRUE(testing::ok(peer_.run({{"command", "make_stray_device"}, {"device_id", "LATECOMER"}})));
+    const QString late = sent(strayMessage(roomId, "Từ thiết bị khai báo sau"));
+
+    ChatDetailController* chat = showRoom(roomId);
+    ASSERT_NE(chat, nullptr);
+    TimelineListModel& model = *chat->timeline();
+    const auto marked = [](const char* wanted) {
+        return [wanted](const QVariantMap& bubble) {
+            return bubble.value("kind").toString() == QLatin1String("text")
+                   && bubble.value("authenticity").toString() == QLatin1String(wanted);
+        };
+    };
+    ASSERT_TRUE(awaitRow(model, stranger, marked("notGuaranteed")));
+    ASSERT_TRUE(awaitRow(model, late, marked("notGuaranteed")));
+
+    // The server lists the device only now, with the keys its message came under.
+    ASSERT_TRUE(testing::ok(peer_.run({{"command", "announce_stray_device"}, {"password", kPeerPassword}})));
+    EXPECT_TRUE(awaitRow(model, late, marked("")));
+    EXPECT_EQ(projected(roomId, late)->authenticity, MessageAuthenticity::unflagged);
+    EXPECT_EQ(model.data(model.index(model.indexOfKey(stranger)), TimelineListModel::BubbleRole)
+                  .toMap()
+                  .value("authenticity")
+                  .toString(),
+              QStringLiteral("notGuaranteed"));
+    EXPECT_EQ(projected(roomId, stranger)->authenticity, MessageAuthenticity::notGuaranteed);
+
+    QQuickItem* const content = view_.window().contentItem();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            view_.window().grabWindow();
+            return tessaly::testing::countShownItems(content, QStringLiteral("authenticityMark")) == 1;
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    tessaly::testing::saveViewShot(view_.window(), QStringLiteral("room_late_device_list"));
+}
+
 TEST_F(AuthenticityDevserverTest, AClearRoomsMessagesCarryNoMark)
 {
     const QString roomId = roomWithPeer("nio-clear", "Phòng không mã hoá", false);

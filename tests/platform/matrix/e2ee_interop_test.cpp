@@ -72,6 +72,14 @@ public:
         return read(roomId, sender, body) != nullptr;
     }
 
+    // The trust a decrypted message of the sender was read with.
+    std::optional<crypto::SenderTrust> trustOf(const std::string& roomId, const std::string& sender,
+                                               const std::string& body)
+    {
+        const TimelineItem* item = read(roomId, sender, body);
+        return item ? item->decrypted->senderTrust : std::nullopt;
+    }
+
     // The Megolm session a decrypted message of the sender came in.
     std::string sessionOf(const std::string& roomId, const std::string& sender, const std::string& body)
     {
@@ -144,6 +152,20 @@ protected:
         return joined ? roomId : std::string();
     }
 
+    // The peer's encrypted room, which we sign in and join once invited; empty when the peer fails.
+    std::string peersRoomWeJoin(OurDevice& ours, E2eePeer& peer, const std::string& name)
+    {
+        const json created = ok(peerLogin(peer))
+                                 ? peer.run({{"command", "create_room"}, {"name", name}, {"invite", {ourUserId_}}})
+                                 : json::object();
+        if (!ok(created))
+            return {};
+        const std::string roomId = created.value("room_id", std::string());
+        ours.login(ourUser_);
+        awaitValue(ours.client().api()->join(roomId));
+        return ours.syncUntil([&] { return ours.knowsRoom(roomId); }) ? roomId : std::string();
+    }
+
     json peerExpects(E2eePeer& peer, const std::string& roomId, const std::string& body)
     {
         return peer.run({{"command", "expect"}, {"room_id", roomId}, {"sender", ourUserId_}, {"body", body},
@@ -198,20 +220,27 @@ TEST_P(E2eeInteropTest, OurRoomThePeerJoinsAndNewDevicesOfBothSidesReadLaterMess
 TEST_P(E2eeInteropTest, ThePeersRoomWeJoin)
 {
     E2eePeer peer(GetParam());
-    ASSERT_TRUE(ok(peerLogin(peer)));
-    const json created = peer.run({{"command", "create_room"}, {"name", "Phòng của bạn"}, {"invite", {ourUserId_}}});
-    ASSERT_TRUE(ok(created));
-    const std::string roomId = created.value("room_id", std::string());
-
     OurDevice ours(server_.url());
-    ours.login(ourUser_);
-    awaitValue(ours.client().api()->join(roomId));
-    ASSERT_TRUE(ours.syncUntil([&] { return ours.knowsRoom(roomId); }));
+    const std::string roomId = peersRoomWeJoin(ours, peer, "Phòng của bạn");
+    ASSERT_FALSE(roomId.empty());
 
     ours.send(roomId, "Tôi gửi trước");
     EXPECT_TRUE(ok(peerExpects(peer, roomId, "Tôi gửi trước")));
     ASSERT_TRUE(ok(peerSends(peer, roomId, "Bạn trả lời")));
     EXPECT_TRUE(ours.syncUntil([&] { return ours.reads(roomId, peerUserId_, "Bạn trả lời"); }));
+}
+
+TEST_P(E2eeInteropTest, ThePeersFirstMessagesAfterOurJoinAreReadWithItsDevicesTrust)
+{
+    E2eePeer peer(GetParam());
+    OurDevice ours(server_.url());
+    const std::string roomId = peersRoomWeJoin(ours, peer, "Lời đầu");
+    ASSERT_FALSE(roomId.empty());
+
+    // We never send here: nothing but the room's members asks for the peer's devices.
+    ASSERT_TRUE(ok(peerSends(peer, roomId, "Lời đầu tiên của tôi")));
+    EXPECT_TRUE(ours.syncUntil(
+        [&] { return ours.trustOf(roomId, peerUserId_, "Lời đầu tiên của tôi") == crypto::SenderTrust::unverified; }));
 }
 
 // Only the js-sdk peer understands withheld keys.

@@ -37,7 +37,8 @@ make_stray_device(device_id | key_owner, password) makes its Olm keys and, with 
 uploads them as a new device of that other user (signed in with the password) -> the
 owner's device id; send_from_stray_device(room_id, body, user, device_id) sends the room key
 of a new session with those keys to that device of ours, then a message of that session in
-the peer's name.
+the peer's name; announce_stray_device(password) signs the peer's user in as that device and
+uploads its keys, so that the server lists it from then on.
 publish_cross_signing() gives the peer's user a master and a self-signing key and signs nio's own
 device with the latter, so that a later device of the user (make_stray_device with the peer's own
 id as key owner) is one its owner's identity does not sign.
@@ -352,18 +353,29 @@ class Peer:
             raise PeerError(f"{step} failed: {response.status} {answer}")
         return answer
 
+    async def upload_device_keys(self, account, owner, password, device_id=""):
+        """Signs the owner in as a device (a new one unless named) and uploads the account's keys for it."""
+        login = await self.answer_of("key owner login",
+                                     *Api.login(owner, password, device_name="stray", device_id=device_id))
+        device_id = login["device_id"]
+        keys = {"user_id": owner, "device_id": device_id,
+                "algorithms": ["m.olm.v1.curve25519-aes-sha2", "m.megolm.v1.aes-sha2"],
+                "keys": {f"{algorithm}:{device_id}": key for algorithm, key in account.identity_keys.items()}}
+        keys = signed(keys, owner, f"ed25519:{device_id}", account.sign)
+        await self.answer_of("key owner upload", *Api.keys_upload(login["access_token"], {"device_keys": keys}))
+        return device_id
+
     async def make_stray_device(self, device_id=None, key_owner=None, password=None):
         account = olm.Account()
         if key_owner:
-            login = await self.answer_of("key owner login", *Api.login(key_owner, password, device_name="stray"))
-            device_id = login["device_id"]
-            keys = {"user_id": key_owner, "device_id": device_id,
-                    "algorithms": ["m.olm.v1.curve25519-aes-sha2", "m.megolm.v1.aes-sha2"],
-                    "keys": {f"{algorithm}:{device_id}": key for algorithm, key in account.identity_keys.items()}}
-            keys = signed(keys, key_owner, f"ed25519:{device_id}", account.sign)
-            await self.answer_of("key owner upload", *Api.keys_upload(login["access_token"], {"device_keys": keys}))
+            device_id = await self.upload_device_keys(account, key_owner, password)
         self.stray = (device_id, account)
         return {"device_id": device_id, "curve25519": account.identity_keys["curve25519"]}
+
+    async def announce_stray_device(self, password):
+        device_id, account = self.stray
+        await self.upload_device_keys(account, self.client.user_id, password, device_id)
+        return {"device_id": device_id}
 
     async def publish_cross_signing(self):
         user, token = self.client.user_id, self.client.access_token
