@@ -182,6 +182,8 @@ enum class Label {
     report,
     // The mark of a message whose sender decryption cannot vouch for.
     authenticityNotGuaranteed,
+    // Under a message whose edit was proven less than the message itself.
+    editNotConfirmed,
     // Navigation rail
     allMessages,
     railDirectMessages,

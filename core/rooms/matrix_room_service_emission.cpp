@@ -107,7 +107,7 @@ void MatrixRoomService::processAndEmitTimeline(const QString& roomId, const plat
     newestFirst.reserve(items.size());
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         newestFirst.push_back(event_fields::effectiveEvent(*it));
-    const LatestEdits edits = collectLatestEdits(newestFirst);
+    const RoomEdits edits = collectLatestEdits(items);
     timelines_.inferredPrevContent.insert(roomId, inferMissingMembershipPrevContent(newestFirst));
     context.inferredPrevContent = &timelines_.inferredPrevContent[roomId];
     std::vector<TimelineMessage> messages;
@@ -131,7 +131,7 @@ void MatrixRoomService::processAndEmitTimeline(const QString& roomId, const plat
     }
     TimelineMessages emitted = completeEmittedMessages(std::move(messages), edits);
     cacheMessages(roomId, emitted);
-    roomList_.followTimelineInRoomList(roomId, timeline);
+    roomList_.followTimelineInRoomList(roomId, timeline, edits.latest);
     if (const auto controller = timelines_.controllers.value(roomId))
         controller->add(emitted);
     if (auto snapshot = buildRoomSnapshot(emitted); !snapshot.empty())

@@ -35,6 +35,9 @@ uploads them as a new device of that other user (signed in with the password) ->
 owner's device id; send_from_stray_device(room_id, body, user, device_id) sends the room key
 of a new session with those keys to that device of ours, then a message of that session in
 the peer's name.
+send_in_unshared_session(room_id, content) sends an m.room.message under a new session in this
+device's name whose key goes to no one, answering the event id, the session id, the session's key
+exported at index 0 and this device's curve25519 and ed25519 keys.
 """
 
 import asyncio
@@ -364,6 +367,24 @@ class Peer:
         sent = await self.answer_of("send", *Api.room_send(self.client.access_token, room_id, "m.room.encrypted",
                                                            content, uuid.uuid4()))
         return {"event_id": sent["event_id"]}
+
+    async def send_in_unshared_session(self, room_id, content):
+        """What the server can write: an event under a megolm session of this device's name that no one was given.
+
+        The session's key comes back for the test to plant where the server could."""
+        group = olm.OutboundGroupSession()
+        keys = self.client.olm.account.identity_keys
+        payload = {"type": "m.room.message", "room_id": room_id, "content": content}
+        sealed = {"algorithm": "m.megolm.v1.aes-sha2", "sender_key": keys["curve25519"],
+                  "device_id": self.client.device_id, "session_id": group.id,
+                  "ciphertext": group.encrypt(json.dumps(payload))}
+        if "m.relates_to" in content:
+            sealed["m.relates_to"] = content["m.relates_to"]
+        sent = await self.answer_of("send", *Api.room_send(self.client.access_token, room_id, "m.room.encrypted",
+                                                           sealed, uuid.uuid4()))
+        return {"event_id": sent["event_id"], "session_id": group.id,
+                "session_key": olm.InboundGroupSession(group.session_key).export_session(0),
+                "curve25519": keys["curve25519"], "ed25519": keys["ed25519"]}
 
     async def quit(self):
         if self.syncing:
