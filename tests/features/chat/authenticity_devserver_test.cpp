@@ -123,6 +123,8 @@ TEST_F(AuthenticityDevserverTest, AnEditUnderAKeyTheServerPutInOurBackupRewrites
     const QString roomId = encryptedRoomWithPeer("nio-edit", "Phòng sửa tin");
     ASSERT_FALSE(roomId.isEmpty());
     const std::string room = roomId.toStdString();
+    // The peer's device is known, so that its own messages read as from it.
+    testing::awaitTask(client().encryption()->refreshDeviceKeys({peerId_}));
     testing::awaitTask(client().encryption()->createBackup());
     const Json backup = testing::awaitTask(client().api()->getBackupVersion());
     const QString original = sent(peer_.run({{"command", "send"}, {"room_id", room}, {"body", "111-222"}}));

@@ -373,6 +373,7 @@ class Peer:
 
         The session's key comes back for the test to plant where the server could."""
         group = olm.OutboundGroupSession()
+        exported = olm.InboundGroupSession(group.session_key).export_session(0)
         keys = self.client.olm.account.identity_keys
         payload = {"type": "m.room.message", "room_id": room_id, "content": content}
         sealed = {"algorithm": "m.megolm.v1.aes-sha2", "sender_key": keys["curve25519"],
@@ -383,7 +384,7 @@ class Peer:
         sent = await self.answer_of("send", *Api.room_send(self.client.access_token, room_id, "m.room.encrypted",
                                                            sealed, uuid.uuid4()))
         return {"event_id": sent["event_id"], "session_id": group.id,
-                "session_key": olm.InboundGroupSession(group.session_key).export_session(0),
+                "session_key": exported,
                 "curve25519": keys["curve25519"], "ed25519": keys["ed25519"]}
 
     async def quit(self):
