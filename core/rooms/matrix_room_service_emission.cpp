@@ -102,12 +102,12 @@ void MatrixRoomService::processAndEmitTimeline(const QString& roomId, const plat
     timelines_.annotations.processReactions(items, context.ownUserId,
                                             [&](const QString& sender) { return senderDisplayName(sender, context); });
     processRelayMessages(items, context);
-    // Edits in an encrypted room are read from their decrypted form.
+    // Edits are judged by their decrypted form and by how far decryption proved their sender.
+    const RoomEdits edits = collectLatestEdits(items);
     std::vector<platform::matrix::StoredEvent> newestFirst;
     newestFirst.reserve(items.size());
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         newestFirst.push_back(event_fields::effectiveEvent(*it));
-    const RoomEdits edits = collectLatestEdits(items);
     timelines_.inferredPrevContent.insert(roomId, inferMissingMembershipPrevContent(newestFirst));
     context.inferredPrevContent = &timelines_.inferredPrevContent[roomId];
     std::vector<TimelineMessage> messages;
