@@ -163,6 +163,14 @@ TEST_F(AuthenticityDevserverTest, AnEditUnderAKeyTheServerPutInOurBackupRewrites
     testing::awaitTask(client().api()->putBackupKeys(backup.at("version").get<std::string>(),
                                                      Json{{"rooms", {{room, {{"sessions", {{session, entry}}}}}}}}));
     ASSERT_TRUE(testing::awaitTask(client().encryption()->restoreRoomKey(room, session)));
+    // Under the key now held the next such edit reads at once, and the list keeps the message's own text.
+    const Json again = peer_.run({{"command", "send_in_unshared_session"},
+                                  {"room_id", room},
+                                  {"content", edit("888-000")},
+                                  {"same_session", true}});
+    ASSERT_TRUE(testing::ok(again)) << again.dump();
+    ASSERT_TRUE(stored(again.at("event_id").get<std::string>()));
+    EXPECT_EQ(preview(), QStringLiteral("111-222"));
 
     ChatDetailController* chat = showRoom(roomId);
     ASSERT_NE(chat, nullptr);

@@ -35,9 +35,10 @@ uploads them as a new device of that other user (signed in with the password) ->
 owner's device id; send_from_stray_device(room_id, body, user, device_id) sends the room key
 of a new session with those keys to that device of ours, then a message of that session in
 the peer's name.
-send_in_unshared_session(room_id, content) sends an m.room.message under a new session in this
-device's name whose key goes to no one, answering the event id, the session id, the session's key
-exported at index 0 and this device's curve25519 and ed25519 keys.
+send_in_unshared_session(room_id, content, same_session) sends an m.room.message under a new session
+(or, with same_session, the last one) in this device's name whose key goes to no one, answering the
+event id, the session id, the session's key exported at index 0 and this device's curve25519 and
+ed25519 keys.
 """
 
 import asyncio
@@ -368,12 +369,14 @@ class Peer:
                                                            content, uuid.uuid4()))
         return {"event_id": sent["event_id"]}
 
-    async def send_in_unshared_session(self, room_id, content):
+    async def send_in_unshared_session(self, room_id, content, same_session=False):
         """What the server can write: an event under a megolm session of this device's name that no one was given.
 
         The session's key comes back for the test to plant where the server could."""
-        group = olm.OutboundGroupSession()
-        exported = olm.InboundGroupSession(group.session_key).export_session(0)
+        if not same_session:
+            self.unshared = olm.OutboundGroupSession()
+            self.unshared_key = olm.InboundGroupSession(self.unshared.session_key).export_session(0)
+        group, exported = self.unshared, self.unshared_key
         keys = self.client.olm.account.identity_keys
         payload = {"type": "m.room.message", "room_id": room_id, "content": content}
         sealed = {"algorithm": "m.megolm.v1.aes-sha2", "sender_key": keys["curve25519"],
