@@ -186,6 +186,8 @@ enum class Label {
     authenticityNotGuaranteed,
     // The mark of a message from a device its owner's identity does not sign.
     deviceNotVerifiedByOwner,
+    // Under a message whose edit was proven less than the message itself.
+    editNotConfirmed,
     // Navigation rail
     allMessages,
     railDirectMessages,

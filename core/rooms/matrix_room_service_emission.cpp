@@ -102,12 +102,12 @@ void MatrixRoomService::processAndEmitTimeline(const QString& roomId, const plat
     timelines_.annotations.processReactions(items, context.ownUserId,
                                             [&](const QString& sender) { return senderDisplayName(sender, context); });
     processRelayMessages(items, context);
-    // Edits in an encrypted room are read from their decrypted form.
+    // Edits are judged by their decrypted form and by how far decryption proved their sender.
+    const RoomEdits edits = collectLatestEdits(items);
     std::vector<platform::matrix::StoredEvent> newestFirst;
     newestFirst.reserve(items.size());
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         newestFirst.push_back(event_fields::effectiveEvent(*it));
-    const LatestEdits edits = collectLatestEdits(newestFirst);
     timelines_.inferredPrevContent.insert(roomId, inferMissingMembershipPrevContent(newestFirst));
     context.inferredPrevContent = &timelines_.inferredPrevContent[roomId];
     std::vector<TimelineMessage> messages;
@@ -131,7 +131,7 @@ void MatrixRoomService::processAndEmitTimeline(const QString& roomId, const plat
     }
     TimelineMessages emitted = completeEmittedMessages(std::move(messages), edits);
     cacheMessages(roomId, emitted);
-    roomList_.followTimelineInRoomList(roomId, timeline);
+    roomList_.followTimelineInRoomList(roomId, timeline, edits.latest);
     if (const auto controller = timelines_.controllers.value(roomId))
         controller->add(emitted);
     if (auto snapshot = buildRoomSnapshot(emitted); !snapshot.empty())

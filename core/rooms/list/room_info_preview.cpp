@@ -106,14 +106,16 @@ struct Selection {
     const Candidate* activity = nullptr;
 };
 
-Selection selectEvents(const std::vector<Candidate>& candidates, const Candidate* last, const InferredPrevContent& inferred)
+Selection selectEvents(const std::vector<Candidate>& candidates, const Candidate* last, const InferredPrevContent& inferred,
+                       const LatestEdits& edits)
 {
     Selection chosen;
     const Candidate* primary = nullptr;
     const Candidate* secondary = nullptr;
     const StoredEvent* lastEvent = last ? &last->event : nullptr;
     const auto consider = [&](const Candidate& candidate) {
-        if (!isPreviewCandidate(candidate.event, lastEvent, inferredFor(inferred, candidate.event)))
+        if (!isPreviewCandidate(candidate.event, lastEvent, inferredFor(inferred, candidate.event))
+            || isUnappliedEdit(candidate.event, edits))
             return;
         if (!isNonBumpingMemberEvent(candidate.event) && laterThan(&candidate, chosen.activity))
             chosen.activity = &candidate;
@@ -229,12 +231,12 @@ bool fillRoomPreview(RoomInfo& info, const Room& room, const RoomInfoSources& so
     const std::vector<Candidate> candidates = timelineCandidates(sources.timeline, info.isEncrypted);
     const std::vector<StoredEvent> events = eventsOf(candidates);
     const InferredPrevContent inferred = sources.timeline ? inferMissingMembershipPrevContent(events) : InferredPrevContent();
-    const LatestEdits edits = sources.timeline ? collectLatestEdits(events) : LatestEdits();
+    const LatestEdits edits = sources.timeline ? collectLatestEdits(sources.timeline->items()).latest : LatestEdits();
     const std::optional<Candidate> last =
         sources.lastEvent ? std::optional<Candidate>(Candidate{*sources.lastEvent, MessageStatus::synced,
                                                                sources.lastEventNotEncrypted})
                           : std::nullopt;
-    const Selection chosen = selectEvents(candidates, last ? &*last : nullptr, inferred);
+    const Selection chosen = selectEvents(candidates, last ? &*last : nullptr, inferred, edits);
 
     std::optional<QDateTime> activity;
     if (chosen.activity)

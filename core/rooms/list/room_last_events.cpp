@@ -2,12 +2,16 @@
 
 #include "core/rooms/list/room_preview.h"
 #include "core/rooms/room_event_texts.h"
+#include "core/rooms/timeline/event_fields.h"
 #include "core/rooms/timeline/event_projection.h"
 #include "core/utils/with_timeout.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_store.h"
 #include "platform/matrix/room.h"
+#include "platform/matrix/timeline.h"
 
+#include <set>
 #include <unordered_set>
 
 namespace tessaly::core {
@@ -15,6 +19,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using platform::matrix::StoredEvent;
+using platform::matrix::TimelineItem;
 
 constexpr int kStoredEventsRead = 15;
 constexpr auto kServerRefreshLimit = std::chrono::seconds(10);
@@ -54,6 +59,16 @@ QCoro::Task<std::optional<RoomLastEvent>> lastEventFromServer(platform::matrix::
     co_return best ? std::optional<RoomLastEvent>(RoomLastEvent{*best}) : std::nullopt;
 }
 
+std::optional<StoredEvent> storedEvent(platform::matrix::MatrixClient& client, const std::string& roomId,
+                                       const std::string& eventId)
+{
+    try {
+        return client.database().event(roomId, eventId);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 std::optional<StoredEvent> bestLastEvent(const std::vector<StoredEvent>& events, const std::optional<StoredEvent>& current)
@@ -78,22 +93,36 @@ bool replacesLastEvent(const std::optional<StoredEvent>& current, const StoredEv
 void decryptInPlace(platform::matrix::MatrixClient& client, const platform::matrix::Room& room,
                     std::vector<StoredEvent>& events)
 {
-    auto* encryption = client.encryption();
-    if (!encryption || !room.state("m.room.encryption"))
-        return;
-    for (StoredEvent& event : events) {
-        if (event.type != "m.room.encrypted")
-            continue;
-        try {
-            const auto decrypted = encryption->decrypt(room.id(), event);
-            if (decrypted.type == "m.bad.encrypted")
-                continue;
-            event.type = decrypted.type;
-            event.content = decrypted.content;
-        } catch (const std::exception&) {
-            // Stays encrypted and previews as such.
+    auto* encryption = room.state("m.room.encryption") ? client.encryption() : nullptr;
+    const auto read = [&](StoredEvent event) {
+        TimelineItem item;
+        item.event = std::move(event);
+        if (encryption && item.event.type == "m.room.encrypted") {
+            try {
+                item.decrypted = encryption->decrypt(room.id(), item.event);
+            } catch (const std::exception&) {
+                // Stays encrypted and previews as such.
+            }
         }
+        return item;
+    };
+    std::vector<TimelineItem> items;
+    std::set<std::string> held;
+    for (StoredEvent& event : events) {
+        held.insert(event.eventId);
+        items.push_back(read(std::move(event)));
     }
+    // An edit is judged against its message, among these or stored.
+    std::vector<TimelineItem> judged = items;
+    for (const TimelineItem& item : items)
+        if (const auto target = editTarget(event_fields::effectiveEvent(item)); target && held.insert(*target).second)
+            if (std::optional<StoredEvent> original = storedEvent(client, room.id(), *target))
+                judged.push_back(read(std::move(*original)));
+    const LatestEdits applied = collectLatestEdits(judged).latest;
+    events.clear();
+    for (const TimelineItem& item : items)
+        if (StoredEvent readable = event_fields::readableEvent(item); !isUnappliedEdit(readable, applied))
+            events.push_back(std::move(readable));
 }
 
 std::optional<RoomLastEvent> readLastEvent(platform::matrix::MatrixClient& client, const platform::matrix::Room& room,

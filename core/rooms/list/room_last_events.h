@@ -30,7 +30,8 @@ bestLastEvent(const std::vector<platform::matrix::StoredEvent>& newestFirst,
 bool replacesLastEvent(const std::optional<platform::matrix::StoredEvent>& current,
                        const platform::matrix::StoredEvent& best);
 // Encrypted events of an encrypted room read as decrypted when the client can;
-// the others stay as they are.
+// the others stay as they are. A readable edit that its message would not
+// take (another sender's, or proven less than the message) is left out.
 void decryptInPlace(platform::matrix::MatrixClient& client, const platform::matrix::Room& room,
                     std::vector<platform::matrix::StoredEvent>& events);
 // bestLastEvent of events as received (newest first), read decrypted where

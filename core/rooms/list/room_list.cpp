@@ -191,19 +191,27 @@ void RoomList::redecryptRoomListPreviews()
     if (!client)
         return;
     bool changed = false;
-    for (auto it = state.lastEvents.begin(); it != state.lastEvents.end(); ++it) {
-        if (it->event.type != "m.room.encrypted")
+    for (auto it = state.lastEvents.begin(); it != state.lastEvents.end();) {
+        const auto room = it->event.type == "m.room.encrypted" ? sources_->room(it.key()) : std::nullopt;
+        if (!room) {
+            ++it;
             continue;
-        const auto room = sources_->room(it.key());
-        if (!room)
-            continue;
+        }
         std::vector<StoredEvent> last{it->event};
         decryptInPlace(*client, *room, last);
-        if (last.front().type == "m.room.encrypted")
+        if (!last.empty() && last.front().type == "m.room.encrypted") {
+            ++it;
             continue;
-        it->event = last.front();
+        }
         state.roomInfoCache.remove(it.key());
         changed = true;
+        // An edit its message would not take stands for nothing: the list heals the room's last event.
+        if (last.empty()) {
+            it = state.lastEvents.erase(it);
+            continue;
+        }
+        it->event = last.front();
+        ++it;
     }
     if (changed)
         emitRoomList();
@@ -231,12 +239,13 @@ void RoomList::syncRoomLastEventsFromSyncUpdate(const platform::matrix::SyncChan
     }
 }
 
-void RoomList::followTimelineInRoomList(const QString& roomId, const platform::matrix::Timeline& timeline)
+void RoomList::followTimelineInRoomList(const QString& roomId, const platform::matrix::Timeline& timeline,
+                                        const LatestEdits& applied)
 {
     const auto room = sources_->room(roomId);
     if (!room)
         return;
-    // Newest first, as read; echoes the server has not yet confirmed stand for nothing.
+    // Newest first, as read; echoes the server has not yet confirmed stand for nothing, nor do edits left unapplied.
     std::vector<StoredEvent> events;
     std::unordered_set<std::string> unencrypted;
     const bool encrypted = room->state("m.room.encryption").has_value();
@@ -244,9 +253,11 @@ void RoomList::followTimelineInRoomList(const QString& roomId, const platform::m
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (it->event.eventId.empty())
             continue;
-        events.push_back(event_fields::readableEvent(*it));
-        if (isClearItemInEncryptedRoom(*it, encrypted))
-            unencrypted.insert(it->event.eventId);
+        if (StoredEvent readable = event_fields::readableEvent(*it); !isUnappliedEdit(readable, applied)) {
+            if (isClearItemInEncryptedRoom(*it, encrypted))
+                unencrypted.insert(it->event.eventId);
+            events.push_back(std::move(readable));
+        }
     }
     const auto known = state.lastEvents.constFind(roomId);
     const auto current = known == state.lastEvents.cend() ? std::nullopt : std::optional<StoredEvent>(known->event);

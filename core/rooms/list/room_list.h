@@ -2,6 +2,7 @@
 
 #include "core/rooms/list/room_info.h"
 #include "core/rooms/list/room_list_state.h"
+#include "core/rooms/list/room_preview.h"
 #include "platform/matrix/room.h"
 #include "platform/matrix/sync_changes.h"
 
@@ -62,10 +63,11 @@ public:
     void dropRoomCaches(const QString& roomId);
     void dropRoomStateCaches(const QString& roomId);
     void syncRoomLastEventsFromSyncUpdate(const platform::matrix::SyncChanges& changes);
-    // After the room's timeline was emitted: its newest preview event and the
-    // messages just cached reach the room list, which is asked for when its
-    // record of the room no longer agrees.
-    void followTimelineInRoomList(const QString& roomId, const platform::matrix::Timeline& timeline);
+    // After the room's timeline was emitted with the edits applied: its newest
+    // preview event and the messages just cached reach the room list, which is
+    // asked for when its record of the room no longer agrees.
+    void followTimelineInRoomList(const QString& roomId, const platform::matrix::Timeline& timeline,
+                                  const LatestEdits& applied);
     // Everything of the account's room list but the running heals.
     void clearRoomListState();
     bool applyFilter(const platform::matrix::Room& room, RoomListFilter filter);

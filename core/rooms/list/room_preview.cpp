@@ -1,6 +1,7 @@
 #include "core/rooms/list/room_preview.h"
 
 #include "core/rooms/room_event_texts.h"
+#include "core/rooms/timeline/event_fields.h"
 #include "core/rooms/timeline/message_text.h"
 #include "core/security/local_decrypted_message_store.h"
 #include "core/utils/json_fields.h"
@@ -8,6 +9,7 @@
 #include "core/veska/matrix_poll.h"
 #include "platform/matrix/event_redaction.h"
 #include "platform/matrix/sync_changes.h"
+#include "platform/matrix/timeline.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -17,6 +19,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using platform::matrix::StoredEvent;
+using platform::matrix::TimelineItem;
 
 const std::string kGroupCallMember = "org.matrix.msc3401.call.member";
 
@@ -54,6 +57,32 @@ QString contentPlainText(const Json& content)
         if (const auto formatted = json_fields::stringMember(content, "formatted_body"))
             return stripMarkup(*formatted);
     return json_fields::textOf(content, "body");
+}
+
+// How far decryption proved who sent an event, weakest first.
+// A device its owner's identity does not sign is known but may be the server's.
+enum class SenderProof { mismatched, clear, unconfirmed, unsignedDevice, confirmed };
+
+SenderProof senderProofOf(const TimelineItem& item)
+{
+    using platform::matrix::crypto::SenderTrust;
+    if (item.event.type != "m.room.encrypted")
+        return SenderProof::clear;
+    if (!item.decrypted || !item.decrypted->senderTrust)
+        return SenderProof::mismatched;
+    switch (*item.decrypted->senderTrust) {
+    case SenderTrust::verified:
+    case SenderTrust::unverified:
+        return SenderProof::confirmed;
+    case SenderTrust::unsignedDevice:
+        return SenderProof::unsignedDevice;
+    case SenderTrust::unknownDevice:
+    case SenderTrust::unauthenticated:
+        return SenderProof::unconfirmed;
+    case SenderTrust::senderMismatch:
+        break;
+    }
+    return SenderProof::mismatched;
 }
 
 } // namespace
@@ -124,27 +153,47 @@ QString eventPlainText(const StoredEvent& event)
     return contentPlainText(event.content);
 }
 
-LatestEdits collectLatestEdits(const std::vector<StoredEvent>& events)
+RoomEdits collectLatestEdits(const std::vector<TimelineItem>& items)
 {
-    QHash<QString, std::string> senders;
-    for (const StoredEvent& event : events)
-        if (!editTarget(event))
-            senders.insert(QString::fromStdString(event.eventId), event.sender);
-    LatestEdits edits;
-    for (const StoredEvent& event : events) {
+    struct Original {
+        std::string sender;
+        SenderProof proof;
+    };
+    QHash<QString, Original> originals;
+    for (const TimelineItem& item : items)
+        if (const StoredEvent& event = event_fields::effectiveEvent(item); !editTarget(event))
+            originals.insert(QString::fromStdString(event.eventId), {event.sender, senderProofOf(item)});
+    RoomEdits edits;
+    for (const TimelineItem& item : items) {
+        const StoredEvent& event = event_fields::effectiveEvent(item);
         const auto target = editTarget(event);
         if (!target || event.unsignedData.contains("redacted_because") || !event.content.contains("m.new_content"))
             continue;
         const QString targetId = QString::fromStdString(*target);
-        // Only the author's own edits count.
-        if (const auto sender = senders.constFind(targetId); sender != senders.cend() && *sender != event.sender)
+        // Only the author's own edits of a message at hand count.
+        const auto original = originals.constFind(targetId);
+        if (original == originals.cend() || original->sender != event.sender)
             continue;
+        if (senderProofOf(item) < original->proof) {
+            edits.unconfirmed.insert(targetId);
+            continue;
+        }
         const QDateTime at = QDateTime::fromMSecsSinceEpoch(event.originServerTs);
-        if (const auto known = edits.constFind(targetId); known != edits.cend() && known->timestamp >= at)
+        if (const auto known = edits.latest.constFind(targetId); known != edits.latest.cend() && known->timestamp >= at)
             continue;
-        edits.insert(targetId, {QString::fromStdString(event.eventId), cleanQuoteFallback(eventPlainText(event)), at});
+        edits.latest.insert(targetId,
+                            {QString::fromStdString(event.eventId), cleanQuoteFallback(eventPlainText(event)), at});
     }
     return edits;
+}
+
+bool isUnappliedEdit(const StoredEvent& event, const LatestEdits& edits)
+{
+    const auto target = editTarget(event);
+    if (!target)
+        return false;
+    const auto edit = edits.constFind(QString::fromStdString(*target));
+    return edit == edits.cend() || edit->editEventId != QString::fromStdString(event.eventId);
 }
 
 QString formatLastMessagePreview(const QString& text)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -9,6 +10,7 @@
 
 namespace tessaly::platform::matrix {
 struct StoredEvent;
+struct TimelineItem;
 }
 
 namespace tessaly::core {
@@ -27,6 +29,13 @@ struct EditAggregate {
 };
 // Edited event id to its latest edit.
 using LatestEdits = QHash<QString, EditAggregate>;
+// The edits of a timeline: an edit whose sender is proven less than the
+// message's own is not applied.
+struct RoomEdits {
+    LatestEdits latest;
+    // Edited event ids with such an edit left unapplied.
+    QSet<QString> unconfirmed;
+};
 
 // A member leaving or being removed: shown, but never moves the room up.
 bool isNonBumpingMemberEvent(const platform::matrix::StoredEvent& event);
@@ -41,8 +50,10 @@ std::optional<std::string> editTarget(const platform::matrix::StoredEvent& event
 // The plain text of a message: its HTML as text when formatted, else its body;
 // for an edit its new text.
 QString eventPlainText(const platform::matrix::StoredEvent& event);
-// Newest first or oldest first alike: the latest own edit of each event.
-LatestEdits collectLatestEdits(const std::vector<platform::matrix::StoredEvent>& events);
+// Newest first or oldest first alike: the latest own edit of each loaded event.
+RoomEdits collectLatestEdits(const std::vector<platform::matrix::TimelineItem>& items);
+// An edit stands for its message only where it was applied to it.
+bool isUnappliedEdit(const platform::matrix::StoredEvent& event, const LatestEdits& edits);
 
 // One line for the room list: polls and votes named, markup and spacing gone.
 QString formatLastMessagePreview(const QString& text);

@@ -6,7 +6,7 @@
 
 namespace tessaly::core {
 
-std::vector<TimelineMessage> completeEmittedMessages(std::vector<TimelineMessage> messages, const LatestEdits& edits)
+std::vector<TimelineMessage> completeEmittedMessages(std::vector<TimelineMessage> messages, const RoomEdits& edits)
 {
     std::optional<QDateTime> newestSynced;
     QHash<QString, std::vector<const TimelineMessage*>> threads;
@@ -16,6 +16,11 @@ std::vector<TimelineMessage> completeEmittedMessages(std::vector<TimelineMessage
         if (message.threadRootId)
             threads[*message.threadRootId].push_back(&message);
     }
+    // The text a row shows: its latest applied edit, else its own.
+    const auto shownBody = [&](const TimelineMessage& message) {
+        const auto edit = edits.latest.constFind(message.eventId);
+        return edit != edits.latest.cend() ? edit->body : message.body;
+    };
     std::vector<TimelineMessage> completed;
     completed.reserve(messages.size());
     for (const auto& message : messages) {
@@ -29,12 +34,14 @@ std::vector<TimelineMessage> completeEmittedMessages(std::vector<TimelineMessage
             for (const TimelineMessage* reply : *group)
                 if (reply->timestamp > newest->timestamp)
                     newest = reply;
-            changes.threadLatestReply = newest->senderName + QStringLiteral(": ") + newest->body;
+            changes.threadLatestReply = newest->senderName + QStringLiteral(": ") + shownBody(*newest);
         }
-        if (const auto edit = edits.constFind(message.eventId); edit != edits.cend()) {
+        if (const auto edit = edits.latest.constFind(message.eventId); edit != edits.latest.cend()) {
             changes.body = edit->body;
             changes.editedEventId = edit->editEventId;
         }
+        if (edits.unconfirmed.contains(message.eventId))
+            changes.hasUnconfirmedEdit = true;
         completed.push_back(message.copyWith(changes));
     }
     return sortTimelineNewestFirst(std::move(completed));

@@ -9,7 +9,7 @@ namespace tessaly::core {
 
 // A room's projected rows as they are emitted: a local echo never older than
 // the newest confirmed message, thread roots counting the replies loaded,
-// edits applied, newest first.
-std::vector<TimelineMessage> completeEmittedMessages(std::vector<TimelineMessage> messages, const LatestEdits& edits);
+// edits applied or, when unconfirmed, noted, newest first.
+std::vector<TimelineMessage> completeEmittedMessages(std::vector<TimelineMessage> messages, const RoomEdits& edits);
 
 } // namespace tessaly::core

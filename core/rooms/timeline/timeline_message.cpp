@@ -25,6 +25,7 @@ TimelineMessage TimelineMessage::copyWith(const TimelineMessageChanges& changes)
     replaceIfGiven(copy.threadLatestReplyAt, changes.threadLatestReplyAt);
     replaceIfGiven(copy.threadLatestReplyIsMine, changes.threadLatestReplyIsMine);
     replaceIfGiven(copy.editedEventId, changes.editedEventId);
+    replaceIfGiven(copy.hasUnconfirmedEdit, changes.hasUnconfirmedEdit);
     return copy;
 }
 

@@ -30,6 +30,7 @@ struct TimelineMessageChanges {
     std::optional<QDateTime> threadLatestReplyAt;
     std::optional<bool> threadLatestReplyIsMine;
     std::optional<QString> editedEventId;
+    std::optional<bool> hasUnconfirmedEdit;
 };
 
 // The display record of one timeline row: one event or one call.
@@ -62,6 +63,8 @@ struct TimelineMessage {
     bool awaitsAcknowledgement = false;
     // The replaced event for an edit; after emission the latest edit applied.
     std::optional<QString> editedEventId;
+    // An edit proven less than the message itself was left unapplied.
+    bool hasUnconfirmedEdit = false;
     ReactionCounts reactions;
     QStringList myReactions;
     ReactionUsers reactionUsers;

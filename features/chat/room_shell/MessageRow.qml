@@ -268,6 +268,7 @@ Item {
                                 y: row.inset === 4 ? 4 : 6
                                 width: Math.max(quote.active ? quote.implicitWidth : 0, body.width,
                                                 taskChip.active ? taskChip.implicitWidth : 0,
+                                                editNotConfirmed.visible ? editNotConfirmed.implicitWidth : 0,
                                                 timeRow.visible ? timeRow.implicitWidth : 0)
                                 spacing: 4
                                 Loader {
@@ -327,6 +328,21 @@ Item {
                                         }
                                         TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: row.createTaskRequested(row.body) }
                                     }
+                                }
+                                // The edit stays unapplied: who wrote it is proven less than the message.
+                                Text {
+                                    id: editNotConfirmed
+                                    objectName: "editNotConfirmedLine"
+                                    visible: row.bubble.editNotConfirmed === true && !row.redacted
+                                    anchors.right: row.isMe ? parent.right : undefined
+                                    width: Math.min(implicitWidth, row.frameMaxWidth - 2 * row.inset)
+                                    text: L10n.editNotConfirmed
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 10
+                                    font.italic: true
+                                    color: row.isMe ? Qt.rgba(1, 1, 1, 0.85) : "#F59E0B"
                                 }
                                 MessageTimeRow {
                                     id: timeRow

@@ -132,6 +132,7 @@ QVariantMap bubbleData(const TimelineRow& row)
                        {QStringLiteral("senderStatus"), row.senderStatusLabel},
                        {QStringLiteral("failureKind"), failureKindName(message.decryptionFailureKind)},
                        {QStringLiteral("authenticity"), authenticityName(message.authenticity)},
+                       {QStringLiteral("editNotConfirmed"), message.hasUnconfirmedEdit},
                        {QStringLiteral("awaitsAcknowledgement"), message.awaitsAcknowledgement},
                        {QStringLiteral("replyTarget"), message.replyToEventId.value_or(row.replied ? row.replied->eventId : QString())},
                        {QStringLiteral("repliedLoaded"), row.replied.has_value()},

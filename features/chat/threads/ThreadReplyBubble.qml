@@ -208,6 +208,19 @@ Item {
                     isOwnMessage: row.isMe
                     highlightQuery: row.modelData.highlighted === true ? row.highlightQuery : ""
                 }
+                // The edit stays unapplied: who wrote it is proven less than the reply.
+                Text {
+                    objectName: "threadEditNotConfirmedLine"
+                    visible: row.modelData.editNotConfirmed === true
+                    width: Math.min(implicitWidth, content.width)
+                    text: L10n.editNotConfirmed
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 10
+                    font.italic: true
+                    color: row.isMe ? Qt.rgba(1, 1, 1, 0.85) : "#F59E0B"
+                }
                 Row {
                     spacing: 6
                     Text {

@@ -145,6 +145,7 @@ QVariantList threadReplyRows(const std::vector<TimelineMessage>& replies, const 
                 {QStringLiteral("isMe"), message.isMe},
                 {QStringLiteral("kind"), kind},
                 {QStringLiteral("text"), message.isSystemNotice ? message.body : text},
+                {QStringLiteral("editNotConfirmed"), message.hasUnconfirmedEdit && !message.isRedacted},
                 {QStringLiteral("mediaUrl"), message.mediaUrl.value_or(QString())},
                 {QStringLiteral("fileName"), message.filename.value_or(message.body)},
                 {QStringLiteral("sizeText"), fileSizeText(message.size)},

@@ -1,5 +1,7 @@
 #include "features/chat/room_shell/timeline_list_model.h"
 #include "platform/matrix/client_encryption.h"
+#include "platform/matrix/crypto/backup_cipher.h"
+#include "platform/matrix/matrix_store.h"
 #include "tests/features/chat/room_screen_fixture.h"
 #include "tests/support/next_signal.h"
 #include "tests/support/quick_items.h"
@@ -292,6 +294,89 @@ TEST_F(AuthenticityDevserverTest, ADeviceListedAfterItsMessageWasShownClearsOnly
         },
         tessaly::testing::kAwaitCeilingMs));
     tessaly::testing::saveViewShot(view_.window(), QStringLiteral("room_late_device_list"));
+}
+
+TEST_F(AuthenticityDevserverTest, AnEditUnderAKeyTheServerPutInOurBackupRewritesNothing)
+{
+    const QString roomId = encryptedRoomWithPeer("nio-edit", "Phòng sửa tin");
+    ASSERT_FALSE(roomId.isEmpty());
+    const std::string room = roomId.toStdString();
+    // The peer's device is known, so that its own messages read as from it.
+    testing::awaitTask(client().encryption()->refreshDeviceKeys({peerId_}));
+    testing::awaitTask(client().encryption()->createBackup());
+    const Json backup = testing::awaitTask(client().api()->getBackupVersion());
+    const QString original = sent(peer_.run({{"command", "send"}, {"room_id", room}, {"body", "111-222"}}));
+    const auto preview = [&] { return rooms().getRoomInfoById(roomId).value_or(core::RoomInfo()).lastMessage; };
+    const auto stored = [&](const std::string& eventId) {
+        return testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                  [&] { return client().database().event(room, eventId).has_value(); });
+    };
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return preview() == QStringLiteral("111-222"); }));
+    const auto edit = [&](const std::string& body) {
+        return Json{{"msgtype", "m.text"},
+                    {"body", "* " + body},
+                    {"m.new_content", {{"msgtype", "m.text"}, {"body", body}}},
+                    {"m.relates_to", {{"rel_type", "m.replace"}, {"event_id", original.toStdString()}}}};
+    };
+
+    // The server writes an edit under a session of its own, naming the peer's
+    // device, and puts the session's key in our backup, whose public key it holds.
+    const Json forged = peer_.run({{"command", "send_in_unshared_session"}, {"room_id", room}, {"content", edit("999-000")}});
+    ASSERT_TRUE(testing::ok(forged)) << forged.dump();
+    // Sealed still, it stands for nothing in the list.
+    ASSERT_TRUE(stored(forged.at("event_id").get<std::string>()));
+    EXPECT_EQ(preview(), QStringLiteral("111-222"));
+    const Json roomKey{{"algorithm", "m.megolm.v1.aes-sha2"},
+                       {"forwarding_curve25519_key_chain", Json::array()},
+                       {"sender_key", forged.at("curve25519")},
+                       {"sender_claimed_keys", {{"ed25519", forged.at("ed25519")}}},
+                       {"session_key", forged.at("session_key")}};
+    const auto session = forged.at("session_id").get<std::string>();
+    const Json entry{{"first_message_index", 0},
+                     {"forwarded_count", 0},
+                     {"is_verified", true},
+                     {"session_data", platform::matrix::crypto::encryptBackupSessionData(
+                                          backup.at("auth_data").at("public_key").get<std::string>(), roomKey)}};
+    testing::awaitTask(client().api()->putBackupKeys(backup.at("version").get<std::string>(),
+                                                     Json{{"rooms", {{room, {{"sessions", {{session, entry}}}}}}}}));
+    ASSERT_TRUE(testing::awaitTask(client().encryption()->restoreRoomKey(room, session)));
+    // Under the key now held the next such edit reads at once, and the list keeps the message's own text.
+    const Json again = peer_.run({{"command", "send_in_unshared_session"},
+                                  {"room_id", room},
+                                  {"content", edit("888-000")},
+                                  {"same_session", true}});
+    ASSERT_TRUE(testing::ok(again)) << again.dump();
+    ASSERT_TRUE(stored(again.at("event_id").get<std::string>()));
+    EXPECT_EQ(preview(), QStringLiteral("111-222"));
+
+    ChatDetailController* chat = showRoom(roomId);
+    ASSERT_NE(chat, nullptr);
+    TimelineListModel& model = *chat->timeline();
+    ASSERT_TRUE(awaitRow(model, original, [](const QVariantMap& bubble) { return bubble.value("editNotConfirmed").toBool(); }));
+    const auto body = [&] {
+        return model.data(model.index(model.indexOfKey(original)), TimelineListModel::BodyRole).toString();
+    };
+    EXPECT_EQ(body(), QStringLiteral("111-222"));
+    EXPECT_FALSE(model.data(model.index(model.indexOfKey(original)), TimelineListModel::EditedRole).toBool());
+    EXPECT_EQ(preview(), QStringLiteral("111-222"));
+    QQuickItem* const content = view_.window().contentItem();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            view_.window().grabWindow();
+            return tessaly::testing::countShownItems(content, QStringLiteral("editNotConfirmedLine")) > 0;
+        },
+        tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(tessaly::testing::countShownItems(content, QStringLiteral("editNotConfirmedLine")), 1);
+    tessaly::testing::saveViewShot(view_.window(), QStringLiteral("room_edit_not_confirmed"));
+
+    // The peer's own edit, from its device, applies; the one that could not be confirmed is still told.
+    sent(peer_.run({{"command", "send_event"}, {"room_id", room}, {"type", "m.room.message"}, {"content", edit("111-333")}}));
+    ASSERT_TRUE(awaitRow(model, original, [&](const QVariantMap&) { return body() == QStringLiteral("111-333"); }));
+    const QVariantMap bubble = model.data(model.index(model.indexOfKey(original)), TimelineListModel::BubbleRole).toMap();
+    EXPECT_TRUE(bubble.value("editNotConfirmed").toBool());
+    EXPECT_TRUE(model.data(model.index(model.indexOfKey(original)), TimelineListModel::EditedRole).toBool());
+    EXPECT_EQ(preview(), QStringLiteral("111-333"));
 }
 
 TEST_F(AuthenticityDevserverTest, AClearRoomsMessagesCarryNoMark)

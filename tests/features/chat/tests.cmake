@@ -95,8 +95,10 @@ tessaly_add_test(features_chat_gui_devserver_tests GUI
     # A matrix-nio peer's encrypted picture drawn decrypted on the room screen.
     chat/media_bubbles_devserver_test.cpp
     # What a message shows of its sender's trust: a peer's own device, a device
-    # the server made up, another member's key, a device listed only after its
-    # message was shown, the peer's room we join, and a clear room.
+    # the server made up, another member's key, a message that came unencrypted,
+    # a device its owner's identity does not sign, a device listed only after its
+    # message was shown, the peer's room we join, a clear room, and an edit under
+    # a key the server put in our backup.
     chat/authenticity_devserver_test.cpp
     chat/message_actions_devserver_test.cpp
     chat/prototype_screens_devserver_test.cpp

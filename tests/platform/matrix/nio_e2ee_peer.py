@@ -42,6 +42,10 @@ uploads its keys, so that the server lists it from then on.
 publish_cross_signing() gives the peer's user a master and a self-signing key and signs nio's own
 device with the latter, so that a later device of the user (make_stray_device with the peer's own
 id as key owner) is one its owner's identity does not sign.
+send_in_unshared_session(room_id, content, same_session) sends an m.room.message under a new session
+(or, with same_session, the last one) in this device's name whose key goes to no one, answering the
+event id, the session id, the session's key exported at index 0 and this device's curve25519 and
+ed25519 keys.
 """
 
 import asyncio
@@ -426,6 +430,27 @@ class Peer:
         sent = await self.answer_of("send", *Api.room_send(self.client.access_token, room_id, "m.room.encrypted",
                                                            content, uuid.uuid4()))
         return {"event_id": sent["event_id"]}
+
+    async def send_in_unshared_session(self, room_id, content, same_session=False):
+        """What the server can write: an event under a megolm session of this device's name that no one was given.
+
+        The session's key comes back for the test to plant where the server could."""
+        if not same_session:
+            self.unshared = olm.OutboundGroupSession()
+            self.unshared_key = olm.InboundGroupSession(self.unshared.session_key).export_session(0)
+        group, exported = self.unshared, self.unshared_key
+        keys = self.client.olm.account.identity_keys
+        payload = {"type": "m.room.message", "room_id": room_id, "content": content}
+        sealed = {"algorithm": "m.megolm.v1.aes-sha2", "sender_key": keys["curve25519"],
+                  "device_id": self.client.device_id, "session_id": group.id,
+                  "ciphertext": group.encrypt(json.dumps(payload))}
+        if "m.relates_to" in content:
+            sealed["m.relates_to"] = content["m.relates_to"]
+        sent = await self.answer_of("send", *Api.room_send(self.client.access_token, room_id, "m.room.encrypted",
+                                                           sealed, uuid.uuid4()))
+        return {"event_id": sent["event_id"], "session_id": group.id,
+                "session_key": exported,
+                "curve25519": keys["curve25519"], "ed25519": keys["ed25519"]}
 
     async def quit(self):
         if self.syncing:

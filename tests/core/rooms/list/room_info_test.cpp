@@ -221,6 +221,51 @@ TEST_F(RoomInfoTest, AnOwnEditOfTheLastMessageShowsItsTextAndTime)
     EXPECT_EQ(info.lastMessageTime, QDateTime::fromMSecsSinceEpoch(20));
 }
 
+TEST_F(RoomInfoTest, AnEditReachesThePreviewOnlyWhenProvenNoLessThanItsMessage)
+{
+    using platform::matrix::crypto::SenderTrust;
+    const Json sealed{{"algorithm", "m.megolm.v1.aes-sha2"}, {"ciphertext", "AAA"}};
+    Json sealedEdit = sealed;
+    sealedEdit["m.relates_to"] = {{"rel_type", "m.replace"}, {"event_id", "$1"}};
+    rooms_.join(kRoom, Json{{"state", {{"events", groupState()}}},
+                            {"timeline",
+                             {{"events", {roomEvent("$1", "m.room.encrypted", "@minh:x", 10, sealed),
+                                          roomEvent("$2", "m.room.encrypted", "@minh:x", 20, sealedEdit)}}}}});
+    const Json original{{"msgtype", "m.text"}, {"body", "111-222"}};
+    const Json edit{{"msgtype", "m.text"},
+                    {"body", "* 999-000"},
+                    {"m.new_content", {{"msgtype", "m.text"}, {"body", "999-000"}}},
+                    {"m.relates_to", sealedEdit["m.relates_to"]}};
+
+    const struct {
+        const char* name;
+        SenderTrust edit;
+        const char* preview;
+        qint64 at;
+    } cases[] = {
+        {"edit from a device of the sender", SenderTrust::unverified, "999-000", 20},
+        {"edit under a key from the backup", SenderTrust::unauthenticated, "111-222", 10},
+        {"edit from a device the sender does not list", SenderTrust::unknownDevice, "111-222", 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::matrix::Timeline timeline(api_, rooms_.store(), kRoom);
+        timeline.setDecryptHook([&](const platform::matrix::StoredEvent& event) {
+            const bool isEdit = event.eventId == "$2";
+            platform::matrix::DecryptedEvent decrypted{event, isEdit ? c.edit : SenderTrust::verified};
+            decrypted.type = "m.room.message";
+            decrypted.content = isEdit ? edit : original;
+            return std::optional(decrypted);
+        });
+        timeline.load(50);
+        RoomInfoSources sources;
+        sources.timeline = &timeline;
+        const RoomInfo info = build(Json::object(), sources);
+        EXPECT_EQ(info.lastMessage, QString::fromUtf8(c.preview));
+        EXPECT_EQ(info.lastMessageTime, QDateTime::fromMSecsSinceEpoch(c.at));
+    }
+}
+
 TEST_F(RoomInfoTest, ADecryptedProjectedMessageReplacesTheUndecryptablePreview)
 {
     const Json encrypted =

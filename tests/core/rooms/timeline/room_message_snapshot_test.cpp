@@ -103,8 +103,10 @@ TEST(EmittedMessagesTest, EchoesNeverPrecedeTheNewestConfirmedMessageAndThreadsC
         rows.push_back(reply);
     }
     rows.push_back(message(QStringLiteral("$newest"), 9));
-    LatestEdits edits;
-    edits.insert(QStringLiteral("$newest"), {QStringLiteral("$edit"), QStringLiteral("đã sửa"), kNoon.addSecs(10)});
+    RoomEdits edits;
+    edits.latest.insert(QStringLiteral("$newest"), {QStringLiteral("$edit"), QStringLiteral("đã sửa"), kNoon.addSecs(10)});
+    edits.latest.insert(QStringLiteral("$r3"), {QStringLiteral("$edit3"), QStringLiteral("r3 đã sửa"), kNoon.addSecs(11)});
+    edits.unconfirmed.insert(QStringLiteral("$r1"));
 
     const auto emitted = completeEmittedMessages(rows, edits);
     const auto find = [&](const QString& id) {
@@ -112,9 +114,12 @@ TEST(EmittedMessagesTest, EchoesNeverPrecedeTheNewestConfirmedMessageAndThreadsC
     };
     EXPECT_EQ(find(QStringLiteral("~echo")).timestamp, kNoon.addSecs(9));
     EXPECT_EQ(find(QStringLiteral("$root")).threadReplyCount, 3);
-    EXPECT_EQ(find(QStringLiteral("$root")).threadLatestReply, QStringLiteral("Người 3: tin $r3"));
+    EXPECT_EQ(find(QStringLiteral("$root")).threadLatestReply, QStringLiteral("Người 3: r3 đã sửa"));
     EXPECT_EQ(find(QStringLiteral("$newest")).body, QStringLiteral("đã sửa"));
     EXPECT_EQ(find(QStringLiteral("$newest")).editedEventId, QStringLiteral("$edit"));
+    EXPECT_FALSE(find(QStringLiteral("$newest")).hasUnconfirmedEdit);
+    EXPECT_TRUE(find(QStringLiteral("$r1")).hasUnconfirmedEdit);
+    EXPECT_EQ(find(QStringLiteral("$r1")).body, QStringLiteral("tin $r1"));
     EXPECT_EQ(emitted.front().id, QStringLiteral("~echo")) << "in flight first";
     EXPECT_EQ(emitted[1].id, QStringLiteral("$newest"));
 }
