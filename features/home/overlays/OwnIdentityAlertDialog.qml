@@ -35,6 +35,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.leftMargin: 48
                     text: L10n.ownIdentityChangedText
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily
                     font.pixelSize: 14

@@ -24,6 +24,7 @@ RowLayout {
     Text {
         id: heading
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.family: Theme.fontFamily
         font.pixelSize: 16
