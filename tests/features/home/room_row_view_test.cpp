@@ -107,8 +107,9 @@ TEST_P(RoomRowViewTest, APreviewOfAMessageThatCameUnencryptedIsMarkedBeforeItsTe
         EXPECT_EQ(shown(mark), notEncrypted);
         EXPECT_EQ(text(row_, QStringLiteral("rowPreview")), QStringLiteral("Bạn: xin chào"));
         EXPECT_EQ(preview->x() > mark->x(), notEncrypted);
-        if (notEncrypted)
+        if (notEncrypted) {
             EXPECT_EQ(mark->property("name").toString(), QStringLiteral("lock_open"));
+        }
     }
 }
 
