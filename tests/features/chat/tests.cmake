@@ -95,7 +95,8 @@ tessaly_add_test(features_chat_gui_devserver_tests GUI
     # A matrix-nio peer's encrypted picture drawn decrypted on the room screen.
     chat/media_bubbles_devserver_test.cpp
     # What a message shows of its sender's trust: a peer's own device, a device
-    # the server made up, another member's key, and a clear room.
+    # the server made up, another member's key, and a clear room; the same
+    # events as the matrix-js-sdk peer shields them.
     chat/authenticity_devserver_test.cpp
     chat/message_actions_devserver_test.cpp
     chat/prototype_screens_devserver_test.cpp
