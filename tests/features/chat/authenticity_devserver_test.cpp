@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <iostream>
+
 namespace tessaly::features::chat {
 namespace {
 
@@ -46,10 +48,26 @@ protected:
         return QString::fromStdString(answer.value("event_id", ""));
     }
 
-    Json strayMessage(const QString& roomId, const char* body)
+    // The peer's cross-signing identity, signing its real device, as our
+    // client has read it from the server.
+    ::testing::AssertionResult publishPeerIdentity()
+    {
+        const Json identity = peer_.run({{"command", "publish_cross_signing"}});
+        if (!testing::ok(identity))
+            return ::testing::AssertionFailure() << identity.dump();
+        testing::awaitTask(client().encryption()->refreshDeviceKeys({peerId_}));
+        const auto master = client().encryption()->machine().masterKey(peerId_);
+        if (!master || master->publicKey != identity.value("master_key", ""))
+            return ::testing::AssertionFailure() << "our client lists another master key than the peer published";
+        return ::testing::AssertionSuccess();
+    }
+
+    // `also`: more [user, device id] pairs that get the room key.
+    Json strayMessage(const QString& roomId, const char* body, const Json& also = Json::array())
     {
         return peer_.run({{"command", "send_from_stray_device"}, {"room_id", roomId.toStdString()}, {"body", body},
-                          {"user", client().userId().value_or("")}, {"device_id", client().deviceId().value_or("")}});
+                          {"user", client().userId().value_or("")}, {"device_id", client().deviceId().value_or("")},
+                          {"also", also}});
     }
 };
 
@@ -211,12 +229,7 @@ TEST_F(AuthenticityDevserverTest, AListedDeviceItsOwnersIdentityDoesNotSignIsMar
     };
     ASSERT_TRUE(awaitRow(model, beforeIdentity, readAs("")));
 
-    const Json identity = peer_.run({{"command", "publish_cross_signing"}});
-    ASSERT_TRUE(testing::ok(identity)) << identity.dump();
-    testing::awaitTask(client().encryption()->refreshDeviceKeys({peerId_}));
-    const auto master = client().encryption()->machine().masterKey(peerId_);
-    ASSERT_TRUE(master);
-    ASSERT_EQ(master->publicKey, identity.value("master_key", ""));
+    ASSERT_TRUE(publishPeerIdentity());
     const QString real =
         sent(peer_.run({{"command", "send"}, {"room_id", roomId.toStdString()}, {"body", "Từ thiết bị đã ký"}}));
     const QString unsignedDevice = sent(strayMessage(roomId, "Từ thiết bị chủ sở hữu chưa ký"));
@@ -400,6 +413,119 @@ TEST_F(AuthenticityDevserverTest, AClearRoomsMessagesCarryNoMark)
                   .value("authenticity")
                   .toString(),
               QString());
+}
+
+// A third member, a matrix-js-sdk client with the Rust crypto, reads the same
+// events; its shields are the reference our marks are held against.
+class AuthenticityBesideJsSdkTest : public AuthenticityDevserverTest {
+protected:
+    void SetUp() override
+    {
+        if (const auto reason = testing::peerUnavailable(testing::PeerProgram::jsSdk))
+            GTEST_SKIP() << *reason;
+        AuthenticityDevserverTest::SetUp();
+    }
+
+    // The js-sdk member of the room, joined once the matrix-nio peer has
+    // read a message of it; its device id.
+    std::string joinJsPeer(const QString& roomId)
+    {
+        const std::string user = testing::uniqueLocalpart("js-trust");
+        const std::optional<std::string> id = testing::registerDevserverAccount(server_.url(), user, kPeerPassword);
+        EXPECT_TRUE(id);
+        jsId_ = id.value_or("");
+        const Json login = js_.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
+                                    {"user", user}, {"password", kPeerPassword}});
+        EXPECT_TRUE(testing::ok(login));
+        awaitTask(client().api()->invite(roomId.toStdString(), jsId_));
+        const bool joined =
+            testing::ok(js_.run({{"command", "join"}, {"room_id", roomId.toStdString()}}))
+            && testing::ok(js_.run({{"command", "send"}, {"room_id", roomId.toStdString()}, {"body", "Chào cả nhà"}}))
+            && testing::ok(peer_.run({{"command", "expect"}, {"room_id", roomId.toStdString()}, {"sender", jsId_},
+                                      {"body", "Chào cả nhà"}, {"timeout", testing::kAwaitCeilingSeconds}}))
+            && testing::ok(peer_.run({{"command", "await_devices"}, {"user", jsId_}, {"count", 1},
+                                      {"timeout", testing::kAwaitCeilingSeconds}}));
+        EXPECT_TRUE(joined);
+        return login.value("device_id", "");
+    }
+
+    std::string jsId_;
+    testing::E2eePeer js_{testing::PeerProgram::jsSdk};
+};
+
+TEST_F(AuthenticityBesideJsSdkTest, OurMarksAgreeWithTheJsSdksShields)
+{
+    const QString roomId = encryptedRoomWithPeer("nio-agree", "Phòng đối chiếu");
+    ASSERT_FALSE(roomId.isEmpty());
+    testing::awaitTask(client().encryption()->refreshDeviceKeys({peerId_}));
+    const auto nioDevices = client().encryption()->machine().devices(peerId_);
+    ASSERT_EQ(nioDevices.size(), 1u);
+    const std::string nioDevice = nioDevices.front().deviceId;
+    const std::string jsDevice = joinJsPeer(roomId);
+    ASSERT_FALSE(jsDevice.empty());
+    const Json toJsToo = Json::array({Json::array({jsId_, jsDevice})});
+
+    struct Case {
+        const char* name;
+        const char* body;
+        QString eventId;
+        const char* ours; // the bubble's authenticity
+        bool encrypted;
+        const char* js; // the js-sdk's shield, "colour/reason"
+    };
+    std::vector<Case> cases = {
+        {"real device", "Từ thiết bị thật", {}, "", true, "NONE/null"},
+        {"clear", "Gửi không mã hoá", {}, "notEncrypted", false, "null/null"},
+        {"made-up device", "Từ thiết bị máy chủ bịa ra", {}, "notGuaranteed", true, "RED/UNKNOWN_DEVICE"},
+        {"unsigned device", "Từ thiết bị chủ sở hữu chưa ký", {}, "unsignedDevice", true, "RED/UNSIGNED_DEVICE"},
+    };
+    const auto peerSends = [&](const char* command, const char* body) {
+        return sent(peer_.run({{"command", command}, {"room_id", roomId.toStdString()}, {"body", body}}));
+    };
+    cases[0].eventId = peerSends("send", cases[0].body);
+    cases[1].eventId = peerSends("send_clear", cases[1].body);
+
+    ASSERT_TRUE(testing::inventDevserverDevice(server_.url(), peerId_, "SERVERMADE"));
+    testing::awaitTask(client().encryption()->refreshDeviceKeys({peerId_}));
+    ASSERT_TRUE(testing::ok(peer_.run({{"command", "make_stray_device"}, {"device_id", "SERVERMADE"}})));
+    cases[2].eventId = sent(strayMessage(roomId, cases[2].body, toJsToo));
+
+    // A listed device, then an identity that signs only the real one; both
+    // readers know the identity before the device speaks.
+    ASSERT_TRUE(testing::ok(
+        peer_.run({{"command", "make_stray_device"}, {"key_owner", peerId_}, {"password", kPeerPassword}})));
+    ASSERT_TRUE(publishPeerIdentity());
+    ASSERT_TRUE(testing::ok(js_.run({{"command", "await_signed_by_owner"}, {"user", peerId_},
+                                     {"device_id", nioDevice}, {"timeout", testing::kAwaitCeilingSeconds}})));
+    cases[3].eventId = sent(strayMessage(roomId, cases[3].body, toJsToo));
+
+    ChatDetailController* chat = showRoom(roomId);
+    ASSERT_NE(chat, nullptr);
+    TimelineListModel& model = *chat->timeline();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const bool settled = awaitRow(model, each.eventId, [&](const QVariantMap& bubble) {
+            return bubble.value("kind").toString() == QLatin1String("text")
+                   && bubble.value("authenticity").toString() == QLatin1String(each.ours)
+                   && bubble.value("encrypted").toBool() == each.encrypted;
+        });
+        const QVariantMap bubble =
+            model.data(model.index(model.indexOfKey(each.eventId)), TimelineListModel::BubbleRole).toMap();
+        const Json shield = js_.run({{"command", "shield"}, {"room_id", roomId.toStdString()}, {"sender", peerId_},
+                                     {"body", each.body}, {"timeout", testing::kAwaitCeilingSeconds}});
+        ASSERT_TRUE(testing::ok(shield));
+        const auto named = [&](const char* key) {
+            return shield[key].is_string() ? shield[key].get<std::string>() : std::string("null");
+        };
+        const std::string theirs = named("colour") + "/" + named("reason");
+        const QString ours = bubble.value("authenticity").toString();
+        std::cout << each.name << ": ours=" << (ours.isEmpty() ? "none" : ours.toStdString())
+                  << (bubble.value("encrypted").toBool() ? "" : " (clear)") << " js=" << theirs
+                  << (shield.value("encrypted", false) ? "" : " (clear)") << std::endl;
+        EXPECT_TRUE(settled) << "ours: " << ours.toStdString();
+        EXPECT_EQ(shield.value("encrypted", !each.encrypted), each.encrypted);
+        EXPECT_EQ(theirs, each.js);
+    }
 }
 
 } // namespace

@@ -98,7 +98,8 @@ tessaly_add_test(features_chat_gui_devserver_tests GUI
     # the server made up, another member's key, a message that came unencrypted,
     # a device its owner's identity does not sign, a device listed only after its
     # message was shown, the peer's room we join, a clear room, and an edit under
-    # a key the server put in our backup.
+    # a key the server put in our backup; the same events as the matrix-js-sdk
+    # peer shields them.
     chat/authenticity_devserver_test.cpp
     chat/message_actions_devserver_test.cpp
     chat/prototype_screens_devserver_test.cpp

@@ -35,10 +35,10 @@ the ready is accepted with accept_sas.
 A device of the peer's user that nio's own client never announced:
 make_stray_device(device_id | key_owner, password) makes its Olm keys and, with a key owner,
 uploads them as a new device of that other user (signed in with the password) -> the
-owner's device id; send_from_stray_device(room_id, body, user, device_id) sends the room key
-of a new session with those keys to that device of ours, then a message of that session in
-the peer's name; announce_stray_device(password) signs the peer's user in as that device and
-uploads its keys, so that the server lists it from then on.
+owner's device id; send_from_stray_device(room_id, body, user, device_id, also) sends the room key
+of a new session with those keys to that device of ours (and to each [user, device_id] of also),
+then a message of that session in the peer's name; announce_stray_device(password) signs the
+peer's user in as that device and uploads its keys, so that the server lists it from then on.
 publish_cross_signing() gives the peer's user a master and a self-signing key and signs nio's own
 device with the latter, so that a later device of the user (make_stray_device with the peer's own
 id as key owner) is one its owner's identity does not sign.
@@ -405,25 +405,28 @@ class Peer:
             raise PeerError(f"device signature refused: {answer['failures']}")
         return {"master_key": master.public_key}
 
-    async def send_from_stray_device(self, room_id, body, user, device_id):
+    async def send_from_stray_device(self, room_id, body, user, device_id, also=()):
         stray_id, account = self.stray
-        ours = self.device(user, device_id)
-        claimed = await self.answer_of("claim", *Api.keys_claim(self.client.access_token, {user: [device_id]}))
-        one_time = next(iter(claimed["one_time_keys"][user][device_id].values()))["key"]
-        olm_session = olm.OutboundSession(account, ours.curve25519, one_time)
         group = olm.OutboundGroupSession()
-        room_key = {"type": "m.room_key", "sender": self.client.user_id, "sender_device": stray_id,
-                    "keys": {"ed25519": account.identity_keys["ed25519"]},
-                    "recipient": user, "recipient_keys": {"ed25519": ours.ed25519},
-                    "content": {"algorithm": "m.megolm.v1.aes-sha2", "room_id": room_id,
-                                "session_id": group.id, "session_key": group.session_key}}
-        sealed = olm_session.encrypt(json.dumps(room_key))
         sender_key = account.identity_keys["curve25519"]
-        to_device = {"messages": {user: {device_id: {
-            "algorithm": "m.olm.v1.curve25519-aes-sha2", "sender_key": sender_key,
-            "ciphertext": {ours.curve25519: {"type": sealed.message_type, "body": sealed.ciphertext}}}}}}
-        await self.answer_of("room key", *Api.to_device(self.client.access_token, "m.room.encrypted", to_device,
-                                                        uuid.uuid4()))
+        messages = {}
+        for recipient, recipient_device in [(user, device_id), *also]:
+            device = self.device(recipient, recipient_device)
+            claimed = await self.answer_of("claim", *Api.keys_claim(self.client.access_token,
+                                                                    {recipient: [recipient_device]}))
+            one_time = next(iter(claimed["one_time_keys"][recipient][recipient_device].values()))["key"]
+            olm_session = olm.OutboundSession(account, device.curve25519, one_time)
+            room_key = {"type": "m.room_key", "sender": self.client.user_id, "sender_device": stray_id,
+                        "keys": {"ed25519": account.identity_keys["ed25519"]},
+                        "recipient": recipient, "recipient_keys": {"ed25519": device.ed25519},
+                        "content": {"algorithm": "m.megolm.v1.aes-sha2", "room_id": room_id,
+                                    "session_id": group.id, "session_key": group.session_key}}
+            sealed = olm_session.encrypt(json.dumps(room_key))
+            messages.setdefault(recipient, {})[recipient_device] = {
+                "algorithm": "m.olm.v1.curve25519-aes-sha2", "sender_key": sender_key,
+                "ciphertext": {device.curve25519: {"type": sealed.message_type, "body": sealed.ciphertext}}}
+        await self.answer_of("room key", *Api.to_device(self.client.access_token, "m.room.encrypted",
+                                                        {"messages": messages}, uuid.uuid4()))
         payload = {"type": "m.room.message", "room_id": room_id, "content": {"msgtype": "m.text", "body": body}}
         content = {"algorithm": "m.megolm.v1.aes-sha2", "sender_key": sender_key, "device_id": stray_id,
                    "session_id": group.id, "ciphertext": group.encrypt(json.dumps(payload))}

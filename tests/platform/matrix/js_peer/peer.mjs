@@ -28,6 +28,9 @@
 // imported from the backup whose key secret storage holds.
 // Withheld keys: expect_withheld(room_id, sender, timeout) -> the code of the
 // m.room_key.withheld for the sender's newest event we cannot decrypt.
+// Trust: shield(room_id, sender, body, timeout) -> whether the sender's message
+// with that body came encrypted and the js-sdk's shield colour and reason for
+// it by name (both null for a message without encryption info).
 import "./polyfills.mjs";
 
 import * as readline from "node:readline";
@@ -36,6 +39,8 @@ import * as sdk from "matrix-js-sdk";
 import {
     CryptoEvent,
     DecryptionFailureCode,
+    EventShieldColour,
+    EventShieldReason,
     VerificationPhase,
     decodeRecoveryKey,
 } from "matrix-js-sdk/lib/crypto-api/index.js";
@@ -190,6 +195,25 @@ const commands = {
         };
         await waitFor(reads, timeout, `${JSON.stringify(body)} from ${sender} (${undecryptable} undecryptable)`);
         return {};
+    },
+
+    async shield({ room_id: roomId, sender, body, timeout }) {
+        let read;
+        const found = () => {
+            const events = client.getRoom(roomId)?.getLiveTimeline().getEvents() ?? [];
+            read = events.find(
+                (event) =>
+                    event.getSender() === sender && !event.isBeingDecrypted() && event.getContent().body === body,
+            );
+            return read !== undefined;
+        };
+        await waitFor(found, timeout, `${JSON.stringify(body)} from ${sender}`);
+        const info = await client.getCrypto().getEncryptionInfoForEvent(read);
+        return {
+            encrypted: read.isEncrypted(),
+            colour: info ? EventShieldColour[info.shieldColour] : null,
+            reason: info?.shieldReason != null ? EventShieldReason[info.shieldReason] : null,
+        };
     },
 
     async expect_withheld({ room_id: roomId, sender, timeout }) {
