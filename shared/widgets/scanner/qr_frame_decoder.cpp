@@ -37,8 +37,10 @@ void QrFrameDecoder::onFrame(const QVideoFrame& frame)
 QCoro::Task<void> QrFrameDecoder::decode(QImage image)
 {
     QPointer<QrFrameDecoder> self(this);
-    const std::vector<ScannedBarcode> codes =
-        co_await QtConcurrent::run([image = std::move(image)] { return readQrCodes(image); });
+    // Named before the wait: GCC 12 destroys temporaries of a co_await expression twice.
+    const QFuture<std::vector<ScannedBarcode>> decoding =
+        QtConcurrent::run([image = std::move(image)] { return readQrCodes(image); });
+    const std::vector<ScannedBarcode> codes = co_await decoding;
     if (!self)
         co_return;
     decoding_ = false;
