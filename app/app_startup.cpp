@@ -90,8 +90,11 @@ QCoro::Task<void> runStartup(StartupSteps steps)
     steps.startUpdateChecks();
     traceStep("startUpdateChecks");
 
-    co_await runMatrixSessionGate([init = steps.initializeMatrix] { return startMatrixSession(init); },
-                                  steps.acquireSessionLease(), steps.showWaitingApp);
+    // Named before the wait: GCC 12 destroys temporaries of a co_await expression twice.
+    std::function<QCoro::Task<void>()> initialize = [init = steps.initializeMatrix] {
+        return startMatrixSession(init);
+    };
+    co_await runMatrixSessionGate(std::move(initialize), steps.acquireSessionLease(), steps.showWaitingApp);
     traceStep("initializeMatrix");
     // It follows every session from here on and arms the reminders each one holds.
     steps.startRoomService();
