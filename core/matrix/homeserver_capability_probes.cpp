@@ -1,6 +1,7 @@
 #include "core/matrix/homeserver_capability_probes.h"
 
 #include "core/utils/json_fields.h"
+#include "platform/matrix/crypto/bounded_json.h"
 
 #include <QSet>
 #include <QStringDecoder>
@@ -89,7 +90,7 @@ std::optional<Json> decode(const ProbeResponse& response)
     }
     if (text.isEmpty())
         return std::nullopt;
-    Json json = Json::parse(text.toStdString(), nullptr, false);
+    Json json = platform::matrix::crypto::parseBoundedJson(text.toStdString());
     if (!json.is_object())
         return std::nullopt;
     return json;

@@ -2,6 +2,7 @@
 
 #include "core/services/app_log_service.h"
 #include "platform/http/http_request.h"
+#include "platform/matrix/crypto/bounded_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,7 +29,7 @@ QString origin(const QUrl& url)
 
 bool isDuplicateOneTimeKey(const QByteArray& body)
 {
-    const Json json = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    const Json json = platform::matrix::crypto::parseBoundedJson(body.toStdString());
     if (!json.is_object())
         return false;
     const auto errcode = json.find("errcode");

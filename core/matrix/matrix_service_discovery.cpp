@@ -6,6 +6,7 @@
 #include "core/matrix/matrix_secure_store.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
+#include "platform/matrix/crypto/bounded_json.h"
 #include "platform/matrix/matrix_client.h"
 
 #include <QUrl>
@@ -63,7 +64,7 @@ QCoro::Task<HomeserverInfo> MatrixService::discoverHomeserver(QString serverName
         platform::http::HttpRequest request{"GET", QUrl(scheme + QStringLiteral("://") + serverName
                                                          + QStringLiteral("/.well-known/matrix/client"))};
         const auto response = co_await transport->send(std::move(request));
-        const auto document = nlohmann::ordered_json::parse(response.body.toStdString());
+        const auto document = platform::matrix::crypto::parseBoundedJson(response.body.toStdString());
         if (!document.is_object())
             throw std::invalid_argument("well-known document is not an object");
         info = HomeserverInfo::fromWellKnown(document);

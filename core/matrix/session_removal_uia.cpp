@@ -1,6 +1,7 @@
 #include "core/matrix/session_removal_uia.h"
 
 #include "core/matrix/uia_session_runner.h"
+#include "platform/matrix/crypto/bounded_json.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/uia_state.h"
 
@@ -31,7 +32,7 @@ private:
 std::optional<UiaState> challengeOf(const MatrixError& error)
 {
     const QByteArray& body = error.body();
-    const auto json = nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    const auto json = platform::matrix::crypto::parseBoundedJson(body.toStdString());
     std::optional<UiaState> state;
     try {
         state = UiaState::parse(json);

@@ -2,6 +2,7 @@
 
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
+#include "platform/matrix/crypto/bounded_json.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_ids.h"
 
@@ -16,9 +17,16 @@ QString queryValue(const std::string& value)
 
 } // namespace
 
+Json parseAnswer(const QByteArray& body)
+{
+    // One too deep event in a list is dropped; the rest of the answer holds.
+    return crypto::parseBoundedJson(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
+                                    crypto::TooDeep::dropListItem);
+}
+
 Json parseObject(const QByteArray& body)
 {
-    Json json = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    Json json = parseAnswer(body);
     if (json.is_discarded())
         throw MatrixError::malformed("not JSON");
     if (!json.is_object())

@@ -234,6 +234,8 @@ private:
     std::optional<std::chrono::milliseconds> requestTimeout_;
 };
 
+// Any answer body; discarded when it is not JSON.
+Json parseAnswer(const QByteArray& body);
 // The answer body as a JSON object, or MatrixError (MalformedResponse).
 Json parseObject(const QByteArray& body);
 // A required string member of an answer object.

@@ -58,7 +58,7 @@ QCoro::Task<Json> MatrixApi::roomState(const std::string& roomId)
     // The one answer of the API that is a list, not an object.
     const http::HttpResponse response =
         co_await send("GET", endpoint("rooms", requireRoomId(roomId), "state"), std::nullopt, requestTimeout_);
-    Json events = Json::parse(response.body.constData(), response.body.constData() + response.body.size(), nullptr, false);
+    Json events = parseAnswer(response.body);
     if (!events.is_array())
         throw MatrixError::malformed("room state is not a JSON list");
     co_return events;

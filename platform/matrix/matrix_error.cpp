@@ -1,5 +1,7 @@
 #include "platform/matrix/matrix_error.h"
 
+#include "platform/matrix/crypto/bounded_json.h"
+
 #include <nlohmann/json.hpp>
 
 namespace tessaly::platform::matrix {
@@ -17,8 +19,7 @@ MatrixError::MatrixError(Kind kind, std::string errcode, const std::string& erro
 
 MatrixError MatrixError::fromResponse(int httpStatus, const QByteArray& body)
 {
-    const auto json = nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr,
-                                                    false);
+    const auto json = crypto::parseBoundedJson(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
     std::optional<UiaState> challenge;
     if (httpStatus == 401 && json.is_object() && json.contains("flows")) {
         try {

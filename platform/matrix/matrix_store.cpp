@@ -1,5 +1,6 @@
 #include "platform/matrix/matrix_store.h"
 
+#include "platform/matrix/crypto/bounded_json.h"
 #include "platform/matrix/event_redaction.h"
 #include "platform/matrix/own_receipts.h"
 #include "platform/storage/sqlite_transaction.h"
@@ -65,13 +66,20 @@ constexpr std::string_view kEventColumns =
 constexpr std::string_view kStateColumns =
     "event_id, type, sender, origin_server_ts, state_key, content, NULL, unsigned_data, redacts";
 
+// Rows written before too deep events were refused read as empty, like redacted content.
+Json storedObject(const std::string& text)
+{
+    Json parsed = crypto::parseBoundedJson(text);
+    return parsed.is_discarded() ? Json::object() : parsed;
+}
+
 StoredEvent readEvent(const SqliteStatement& row)
 {
     // Rows stored before unsigned data was kept have none.
     const std::optional<std::string> unsignedData = row.optionalText(7);
     return StoredEvent{row.text(0), row.text(1), row.text(2), row.int64(3), row.optionalText(4),
-                       Json::parse(row.text(5)), row.optionalText(6),
-                       unsignedData ? Json::parse(*unsignedData) : Json::object(), row.optionalText(8)};
+                       storedObject(row.text(5)), row.optionalText(6),
+                       unsignedData ? storedObject(*unsignedData) : Json::object(), row.optionalText(8)};
 }
 
 std::string dumpedUnsigned(const StoredEvent& event)
@@ -198,9 +206,9 @@ void MatrixStore::redactRow(const std::string& table, const std::string& roomId,
         return;
     StoredEvent target;
     target.type = query.text(0);
-    target.content = Json::parse(query.text(1));
+    target.content = storedObject(query.text(1));
     const std::optional<std::string> unsignedData = query.optionalText(2);
-    target.unsignedData = unsignedData ? Json::parse(*unsignedData) : Json::object();
+    target.unsignedData = unsignedData ? storedObject(*unsignedData) : Json::object();
     if (!redactEvent(target, redaction))
         return;
     db_.prepare("UPDATE " + table + " SET content = ?, unsigned_data = ? WHERE room_id = ? AND event_id = ?")
@@ -537,7 +545,7 @@ std::optional<Json> MatrixStore::queryAccountData(const std::string& type, const
 {
     SqliteStatement query = db_.prepare("SELECT content FROM account_data WHERE room_id = ? AND type = ?");
     query.bind(1, std::string_view(roomKey)).bind(2, std::string_view(type));
-    return query.step() ? std::optional(Json::parse(query.text(0))) : std::nullopt;
+    return query.step() ? std::optional(storedObject(query.text(0))) : std::nullopt;
 }
 
 void MatrixStore::clearRoomUnread(const std::string& roomId)

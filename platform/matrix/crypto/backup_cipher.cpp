@@ -1,5 +1,6 @@
 #include "platform/matrix/crypto/backup_cipher.h"
 
+#include "platform/matrix/crypto/bounded_json.h"
 #include "platform/matrix/crypto/json_fields.h"
 #include "platform/matrix/crypto/olm_error.h"
 #include "platform/matrix/crypto/pk_holders.h"
@@ -26,7 +27,7 @@ Json decryptBackupSessionData(const PkDecryptionHolder& backupKey, const Json& s
 {
     const WipedString plaintext(backupKey.decrypt(
         {textOf(sessionData, "ciphertext"), textOf(sessionData, "mac"), textOf(sessionData, "ephemeral")}));
-    Json roomKey = Json::parse(plaintext.str(), nullptr, /*allow_exceptions=*/false);
+    Json roomKey = parseBoundedJson(plaintext.str());
     if (!roomKey.is_object())
         throw OlmError(OlmError::Kind::badMessage, OlmError::Recovery::requestKeys, {},
                        "backed-up session data holds no JSON object");

@@ -1,5 +1,6 @@
 #include "platform/matrix/crypto/crypto_machine.h"
 
+#include "platform/matrix/crypto/bounded_json.h"
 #include "platform/matrix/crypto/crypto_machine_pending.h"
 #include "platform/matrix/crypto/device_keys.h"
 #include "platform/matrix/crypto/device_list.h"
@@ -98,7 +99,7 @@ std::optional<CryptoMachine::OlmPlaintext> CryptoMachine::decryptToDevice(const 
         noteWedged(event.sender, senderKey);
         return std::nullopt;
     }
-    Json payload = Json::parse(plaintext, nullptr, false);
+    Json payload = parseBoundedJson(plaintext);
     OlmPlaintext out{{textOf(payload, "sender"), textOf(payload, "type"), objectOf(payload, "content")},
                      senderKey, textOf(objectOf(payload, "keys"), "ed25519")};
     // The plaintext must say who sent it to whom, as the outside of the event does.

@@ -1,5 +1,6 @@
 #include "platform/matrix/crypto/inbound_group_sessions.h"
 
+#include "platform/matrix/crypto/bounded_json.h"
 #include "platform/matrix/crypto/decryption_error.h"
 #include "platform/matrix/crypto/json_fields.h"
 #include "platform/matrix/crypto/olm_error.h"
@@ -121,7 +122,7 @@ GroupDecryption InboundGroupSessions::decrypt(const std::string& roomId, const s
         throw DecryptionError(DecryptionError::Kind::replayed, "The message index was already used by another event");
 
     GroupDecryption out;
-    out.payload = nlohmann::ordered_json::parse(opened.plaintext, nullptr, false);
+    out.payload = parseBoundedJson(opened.plaintext);
     if (!out.payload.is_object() || !out.payload.contains("type") || !out.payload["type"].is_string()
         || !out.payload.contains("content") || !out.payload["content"].is_object())
         throw DecryptionError(DecryptionError::Kind::malformed, "The decrypted payload is not an event");

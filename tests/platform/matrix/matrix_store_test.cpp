@@ -169,6 +169,40 @@ void dropUnsignedColumns(const std::string& path)
     db.exec("PRAGMA user_version=3");
 }
 
+// Rows as a build that stored too deep values left them.
+TEST_F(MatrixStoreTest, AValueStoredNestedTooDeepReadsBackEmptyAndTheRestAsStored)
+{
+    const std::string room = "!room:example.org";
+    {
+        MatrixStore store(path());
+        store.applySync(SyncChanges::parse(syncWith("s1", Json::array({message("$a", "a", 10), message("$b", "b", 11)}))));
+    }
+    {
+        const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+        SqliteDatabase db(path());
+        for (const char* update : {"UPDATE timeline SET content = ?1 WHERE event_id = '$a'",
+                                   "UPDATE timeline SET unsigned_data = ?1 WHERE event_id = '$b'",
+                                   "UPDATE room_state SET content = ?1 WHERE type = 'm.room.name'",
+                                   "UPDATE account_data SET content = ?1 WHERE type = 'm.direct'"})
+            db.prepare(update).bind(1, std::string_view(deep)).run();
+    }
+    MatrixStore store(path());
+    const std::vector<StoredEvent> timeline = store.timeline(room, 10);
+    ASSERT_EQ(timeline.size(), 2u);
+    const struct {
+        const char* what;
+        Json value;
+    } emptied[] = {
+        {"timeline content", timeline[0].content},
+        {"unsigned data", timeline[1].unsignedData},
+        {"state content", store.stateEvent(room, "m.room.name", "").value().content},
+        {"account data", store.accountData("m.direct", std::nullopt).value()},
+    };
+    for (const auto& c : emptied)
+        EXPECT_EQ(c.value, Json::object()) << c.what;
+    EXPECT_EQ(timeline[1].content["body"], "b");
+}
+
 TEST_F(MatrixStoreTest, UnsignedDataAndRedactionTargetsSurviveReopenAfterAnOlderDatabaseMigrates)
 {
     {

@@ -86,5 +86,81 @@ TEST(SyncLoopTest, MalformedSyncIsAnErrorOfThatSyncAndTheLoopResumesFromTheStore
     EXPECT_EQ(sinceOf(server.requests()[3]), "s1");
 }
 
+TEST(SyncLoopTest, AnEventNestedTooDeepIsDroppedAndTheRestOfTheSyncIsKept)
+{
+    const std::string deep = R"({"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const auto event = [](const std::string& id, const std::string& type, const std::string& content,
+                          const char* stateKey = nullptr) {
+        return R"({"event_id":")" + id + R"(","type":")" + type + R"(","sender":"@bob:example.org",)"
+               + R"("origin_server_ts":1,)" + (stateKey ? R"("state_key":")" + std::string(stateKey) + "\"," : "")
+               + R"("content":)" + content + "}";
+    };
+    const std::string answer =
+        R"({"next_batch":"s1","rooms":{"join":{"!room:example.org":{)"
+        R"("state":{"events":[)" + event("$name", "m.room.name", R"({"name":"Lobby"})", "") + ","
+        + event("$deepState", "m.room.topic", deep, "") + "]},"
+        R"("timeline":{"events":[)" + event("$a", "m.room.message", R"({"body":"a"})") + ","
+        + event("$deep", "m.room.message", deep) + "," + event("$b", "m.room.message", R"({"body":"b"})") + "]},"
+        R"("account_data":{"events":[{"type":"m.deep","content":)" + deep + R"(},{"type":"m.tag","content":{}}]}}}},)"
+        R"("account_data":{"events":[{"type":"m.deep","content":)" + deep + R"(},{"type":"m.direct","content":{}}]},)"
+        R"("to_device":{"events":[{"type":"m.deep","sender":"@bob:example.org","content":)" + deep
+        + R"(},{"type":"m.dummy","sender":"@bob:example.org","content":{}}]}})";
+    StubHttpServer server([&answer, served = 0](const StubRequest&) mutable -> std::optional<StubResponse> {
+        if (served++ == 0)
+            return StubResponse{200, QByteArray::fromStdString(answer)};
+        return std::nullopt;
+    });
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("account.db").toStdString();
+    http::HttpClient http;
+    MatrixApi api(http, server.url());
+    MatrixStore store(path);
+    SyncLoop loop(api, store);
+    loop.start();
+    const std::optional<SyncChanges> changes =
+        awaitValue(tessaly::testing::nextValue<SyncChanges>(&loop, &SyncLoop::synced));
+    ASSERT_TRUE(changes.has_value());
+    ASSERT_EQ(changes->rooms.size(), 1u);
+    const RoomChanges& room = changes->rooms[0];
+
+    const auto ids = [](const std::vector<StoredEvent>& events) {
+        std::vector<std::string> out;
+        for (const StoredEvent& e : events)
+            out.push_back(e.eventId);
+        return out;
+    };
+    const auto types = [](const auto& entries) {
+        std::vector<std::string> out;
+        for (const auto& entry : entries) {
+            if constexpr (requires { entry.type; })
+                out.push_back(entry.type);
+            else
+                out.push_back(entry.first);
+        }
+        return out;
+    };
+    using Ids = std::vector<std::string>;
+    const struct {
+        const char* where;
+        Ids kept;
+        Ids expected;
+    } cases[] = {
+        {"room state", ids(room.state), {"$name"}},
+        {"timeline", ids(room.timeline), {"$a", "$b"}},
+        {"stored timeline", ids(store.timeline("!room:example.org", 10)), {"$a", "$b"}},
+        {"room account data", types(room.accountData), {"m.tag"}},
+        {"account data", types(changes->accountData), {"m.direct"}},
+        {"to-device", types(changes->toDevice), {"m.dummy"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.kept, c.expected) << c.where;
+    EXPECT_EQ(store.nextBatch(), "s1");
+    // The loop polls on from the new position.
+    ASSERT_TRUE(tessaly::testing::waitUntil(&server, &StubHttpServer::requestReceived,
+                                            [&server] { return server.requests().size() == 2; }));
+    EXPECT_EQ(sinceOf(server.requests()[1]), "s1");
+    loop.stop();
+}
+
 } // namespace
 } // namespace tessaly::platform::matrix

@@ -137,5 +137,20 @@ TEST_F(InboundGroupSessionsTest, ACopyFromTheCreatorAuthenticatesOnlyTheRatchetI
     }
 }
 
+TEST_F(InboundGroupSessionsTest, APayloadNestedTooDeepIsMalformedAndTheSessionReadsOn)
+{
+    ASSERT_TRUE(add(InboundGroupSession::fromSessionKey(outbound.sessionKey()), false));
+    const std::string nested = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deep = outbound.encrypt(R"({"type":"m.room.message","room_id":")" + kRoom
+                                              + R"(","content":{"body":"hi","x":)" + nested + "}}");
+    try {
+        sessions.decrypt(kRoom, outbound.sessionId(), deep, {}, "$deep", 0);
+        ADD_FAILURE() << "a too deep payload decrypted";
+    } catch (const DecryptionError& error) {
+        EXPECT_EQ(error.kind(), DecryptionError::Kind::malformed);
+    }
+    EXPECT_EQ(bodyOf(encrypt("next"), "$next"), "next");
+}
+
 } // namespace
 } // namespace tessaly::platform::matrix::crypto
