@@ -19,6 +19,8 @@ public:
 
     // Fed by the window system; tests feed it directly.
     void report(AppLifecycleState state);
+    // Back to unknown, as at start-up, for the next test of the process.
+    void forgetForTesting() { state_.reset(); }
 
 Q_SIGNALS:
     void stateChanged(tessaly::platform::AppLifecycleState state);

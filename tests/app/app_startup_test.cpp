@@ -201,9 +201,12 @@ TEST(AppStartupTest, TheAppsStepsStartTheUpdateChecksAndTheRoomService)
     steps.startUpdateChecks();
     EXPECT_EQ(updates.value().snoozedBuildCode, 130) << "monitoring restores the stored snooze first";
 
-    ASSERT_FALSE(tessaly::core::MatrixRoomService::existing());
+    // An earlier test of the process may have started it: then the step keeps that one.
+    tessaly::core::MatrixRoomService* const before = tessaly::core::MatrixRoomService::existing();
     steps.startRoomService();
-    EXPECT_TRUE(tessaly::core::MatrixRoomService::existing());
+    ASSERT_TRUE(tessaly::core::MatrixRoomService::existing());
+    if (before)
+        EXPECT_EQ(tessaly::core::MatrixRoomService::existing(), before);
 }
 
 TEST(MatrixSessionLeaseTest, DesktopLeaseIsOneAttemptGrantedAtOnce)

@@ -160,7 +160,7 @@ QCoro::Task<void> WebNavigationRailController::runCreation(bool isPublic, QStrin
 {
     QPointer<WebNavigationRailController> self(this);
     auto* service = core::MatrixRoomService::existing();
-    if (!service) {
+    if (!service || !service->clientOrNull()) {
         // Nothing could create it: say so, and keep the form for another try.
         showError(QStringLiteral("Matrix client not initialized"));
         co_return;

@@ -65,9 +65,6 @@ protected:
     // shared one would count as left behind.
     QTemporaryDir temp;
     EnvironmentScope tempFolder{"TMPDIR", temp.path().toUtf8()};
-    // The null sink is the only audio sink the player may choose.
-    EnvironmentScope sink{"GST_PLUGIN_FEATURE_RANK",
-                          "fakeaudiosink:MAX,pulsesink:NONE,alsasink:NONE,openalsink:NONE,jackaudiosink:NONE"};
     FakeSpeechEngine engine;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/sync_changes.h"
+#include "platform/ui/app_lifecycle.h"
 #include "tests/core/run_until.h"
 #include "tests/core/security/session_sandbox.h"
 #include "tests/platform/matrix/test_homeserver.h"
@@ -37,6 +38,8 @@ protected:
     {
         if (session().isLoggedIn())
             awaitTask(session().logout());
+        // Tests report the foreground as they need it; the next one starts where the app does.
+        platform::AppLifecycle::instance().forgetForTesting();
     }
 
     static MatrixService& session() { return MatrixService::instance(); }

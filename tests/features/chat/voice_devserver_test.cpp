@@ -152,9 +152,6 @@ protected:
     // The playback files of this test alone: tests run side by side.
     QTemporaryDir temporaryRoot_;
     testing::EnvironmentScope tmpdir_{"TMPDIR", temporaryRoot_.path().toUtf8()};
-    // The null sink is the only audio sink the player may choose.
-    testing::EnvironmentScope sink_{"GST_PLUGIN_FEATURE_RANK",
-                                    "fakeaudiosink:MAX,pulsesink:NONE,alsasink:NONE,openalsink:NONE,jackaudiosink:NONE"};
     testing::TemporaryPreferences prefs_;
     platform::ProviderContainer providers_;
     app::AppRoot root_{providers_};

@@ -1,4 +1,6 @@
 #include "core/feed/feed_notifier.h"
+#include "core/matrix/matrix_service.h"
+#include "core/rooms/matrix_room_service.h"
 #include "tests/support/feed_states.h"
 #include "features/home/navigation/navigation_labels.h"
 #include "features/home/navigation/web_navigation_rail_controller.h"
@@ -149,8 +151,11 @@ TEST_F(WebNavigationRailViewTest, TheCreateSpaceDialogLeadsToTheFormOrToDiscover
     EXPECT_FALSE(popup("createSpaceDialog")->property("opened").toBool());
 }
 
-TEST_F(WebNavigationRailViewTest, CreatingASpaceWithoutTheRoomServiceSaysWhyAndKeepsTheForm)
+TEST_F(WebNavigationRailViewTest, CreatingASpaceSignedOutSaysWhyAndKeepsTheForm)
 {
+    // The room service outlives every sign-out, and any earlier view may have made it.
+    core::MatrixRoomService::instance(core::MatrixService::instance());
+    ASSERT_FALSE(core::MatrixService::instance().isLoggedIn());
     ASSERT_TRUE(opening("createSpaceDialog", [&] { click(QStringLiteral("railCreateSpace")); }));
     ASSERT_TRUE(opening("spaceDetailsForm", [&] { click(QStringLiteral("createSpacePublic")); }));
     EXPECT_EQ(prop(QStringLiteral("spaceDetailsTitle"), "text").toString(), label("formTitlePublic"));

@@ -52,8 +52,6 @@ protected:
 
     QTemporaryDir temporaryRoot_;
     tessaly::testing::EnvironmentScope tmpdir_{"TMPDIR", temporaryRoot_.path().toUtf8()};
-    tessaly::testing::EnvironmentScope sink_{
-        "GST_PLUGIN_FEATURE_RANK", "fakeaudiosink:MAX,pulsesink:NONE,alsasink:NONE,openalsink:NONE,jackaudiosink:NONE"};
 };
 
 TEST_F(PostMediaViewerViewTest, TheTitleCountsThePagesAndFollowsTheFeedState)

@@ -113,8 +113,6 @@ protected:
 
     QTemporaryDir temporaryRoot_;
     testing::EnvironmentScope tmpdir_{"TMPDIR", temporaryRoot_.path().toUtf8()};
-    testing::EnvironmentScope sink_{"GST_PLUGIN_FEATURE_RANK",
-                                    "fakeaudiosink:MAX,pulsesink:NONE,alsasink:NONE,openalsink:NONE,jackaudiosink:NONE"};
     std::shared_ptr<MediaFetchGate> gate_;
 };
 
