@@ -205,8 +205,9 @@ TEST(AppStartupTest, TheAppsStepsStartTheUpdateChecksAndTheRoomService)
     tessaly::core::MatrixRoomService* const before = tessaly::core::MatrixRoomService::existing();
     steps.startRoomService();
     ASSERT_TRUE(tessaly::core::MatrixRoomService::existing());
-    if (before)
+    if (before) {
         EXPECT_EQ(tessaly::core::MatrixRoomService::existing(), before);
+    }
 }
 
 TEST(MatrixSessionLeaseTest, DesktopLeaseIsOneAttemptGrantedAtOnce)
