@@ -26,9 +26,11 @@ int main(int argc, char** argv)
     // Played sound goes to the null sink: test machines have no sound server.
     // The media framework reads the ranking once per process, at its first
     // use, so a test cannot set it for itself once an earlier one played.
-    if (qEnvironmentVariableIsEmpty("GST_PLUGIN_FEATURE_RANK"))
-        qputenv("GST_PLUGIN_FEATURE_RANK",
-                "fakeaudiosink:MAX,pulsesink:NONE,alsasink:NONE,openalsink:NONE,jackaudiosink:NONE");
+    // Added to what the run ranks already (the test script keeps JACK out).
+    QByteArray ranks = qgetenv("GST_PLUGIN_FEATURE_RANK");
+    ranks += QByteArray(ranks.isEmpty() ? "" : ",")
+             + "fakeaudiosink:MAX,pulsesink:NONE,alsasink:NONE,openalsink:NONE,jackaudiosink:NONE";
+    qputenv("GST_PLUGIN_FEATURE_RANK", ranks);
 #ifdef TESSALY_TEST_GUI
     // Views render offscreen unless a test run asks for a real display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
