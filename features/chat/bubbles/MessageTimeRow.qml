@@ -12,8 +12,6 @@ Row {
     objectName: "timeLine"
 
     property bool own: false
-    // Came unencrypted into an encrypted room: marked where the lock would be.
-    property bool notEncrypted: false
     property bool edited: false
     property string timeText
     property string fullTime
@@ -24,6 +22,8 @@ Row {
     // The bubble's authenticity name: "notGuaranteed" and "unsignedDevice" are marked here.
     property string authenticity
     readonly property bool deviceUnsigned: authenticity === "unsignedDevice"
+    // Came unencrypted into an encrypted room: marked where the lock would be.
+    readonly property bool notEncrypted: authenticity === "notEncrypted"
     readonly property color tint: own ? (Theme.isDark ? "#93C5FD" : "#60A5FA")
                                       : (Theme.isDark ? Qt.rgba(1, 1, 1, 0.38) : "#94A3B8")
     readonly property alias sendState: mark

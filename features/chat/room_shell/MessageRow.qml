@@ -353,7 +353,6 @@ Item {
                                     timeText: row.timeText
                                     fullTime: row.fullTime
                                     status: row.status
-                                    notEncrypted: row.bubble.authenticity === "notEncrypted"
                                     seen: row.readers.length > 0
                                     canRetry: row.bubble.canRetry === true
                                     encrypted: row.bubble.encrypted === true
