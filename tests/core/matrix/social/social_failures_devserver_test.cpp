@@ -60,6 +60,8 @@ TEST_F(SocialBirthdayRelayTest, ABirthdayChoiceThatWasNotStoredRaises)
     EXPECT_TRUE(raised);
     EXPECT_FALSE(social().isMyBirthdayHidden());
 
+    // The user tries again once the client is back online: a sync has passed the relay again.
+    ASSERT_TRUE(awaitTask(testing::nextEmission(&client(), &platform::matrix::MatrixClient::synced)));
     awaitTask(social().setMyBirthdayHidden(true));
     EXPECT_EQ(serverAccountData("im.veska.social.profile").value("birthday_hidden", false), true);
 }
