@@ -27,6 +27,12 @@ const RoomInfo* findRoom(const std::vector<RoomInfo>& rooms, const std::string& 
     return it == rooms.end() ? nullptr : &*it;
 }
 
+std::string previewOf(const std::vector<RoomInfo>& rooms, const std::string& roomId)
+{
+    const RoomInfo* room = findRoom(rooms, roomId);
+    return room ? room->lastMessage.value_or(QStringLiteral("(none)")).toStdString() : "(not listed)";
+}
+
 // The room list of a session signed in to the devserver, with a second
 // account that talks to the server directly.
 class RoomListDevserverTest : public ::testing::Test {
@@ -125,7 +131,8 @@ TEST_F(RoomListDevserverTest, TheSessionsRoomsAreListedWithTitlesPreviewsUnreadC
         const RoomInfo* d = findRoom(list, direct);
         return g && d && g->lastMessage == QStringLiteral("tin 2") && d->lastMessage == QStringLiteral("xin chào") &&
                d->directPeerUserId;
-    }));
+    })) << "group preview \"" << previewOf(rooms().getRooms(), group) << "\", direct preview \""
+        << previewOf(rooms().getRooms(), direct) << '"';
     const auto list = rooms().getRooms();
     const RoomInfo& g = *findRoom(list, group);
     const RoomInfo& d = *findRoom(list, direct);

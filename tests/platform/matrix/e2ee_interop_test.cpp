@@ -237,10 +237,13 @@ TEST_P(E2eeInteropTest, ThePeersFirstMessagesAfterOurJoinAreReadWithItsDevicesTr
     const std::string roomId = peersRoomWeJoin(ours, peer, "Lời đầu");
     ASSERT_FALSE(roomId.empty());
 
+    // The peer can only share its key with our device once the server lists it.
+    ASSERT_TRUE(ok(peer.run({{"command", "await_devices"}, {"user", ourUserId_}, {"count", 1}, {"timeout", tessaly::testing::kAwaitCeilingSeconds}})));
     // We never send here: nothing but the room's members asks for the peer's devices.
     ASSERT_TRUE(ok(peerSends(peer, roomId, "Lời đầu tiên của tôi")));
     EXPECT_TRUE(ours.syncUntil(
-        [&] { return ours.trustOf(roomId, peerUserId_, "Lời đầu tiên của tôi") == crypto::SenderTrust::unverified; }));
+        [&] { return ours.trustOf(roomId, peerUserId_, "Lời đầu tiên của tôi") == crypto::SenderTrust::unverified; }))
+        << "read with trust " << static_cast<int>(ours.trustOf(roomId, peerUserId_, "Lời đầu tiên của tôi").value_or(crypto::SenderTrust(-1)));
 }
 
 // Only the js-sdk peer understands withheld keys.
