@@ -9,10 +9,7 @@ configure_file("${CMAKE_CURRENT_LIST_DIR}/moc_without_compiler_includes.sh.in" "
 
 # Warnings and include root of every target, the precompiled header donors included.
 function(tessaly_target_flags target)
-  # GCC 12 at -O1 takes the std::optional members that std::rotate moves for
-  # maybe uninitialized; every report of it was of that kind.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
-                                           -Wno-maybe-uninitialized)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
   # Inline member functions stay out of the libraries' export tables: the
   # loader reads those tables at every start, and they were a quarter of the
   # libraries' size. Their static locals stay shared, so singletons hold.
@@ -57,11 +54,6 @@ function(tessaly_target_defaults target)
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ${TESSALY_UNITY_BUILD}
     UNITY_BUILD_BATCH_SIZE ${TESSALY_UNITY_BATCH_SIZE})
-  if(TESSALY_UNITY_BUILD)
-    # In a batch every source but the first counts as a header, so types of
-    # anonymous namespaces held by coroutine frames would warn.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
 endfunction()
 
 # A shared library of one layer; it links only what it names. Shared, so that
