@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QCoroTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,8 +45,9 @@ public:
         return value_;
     }
 
-    static inline int constructed = 0;
-    static inline int destroyed = 0;
+    // Atomic: a pool thread may end a copy.
+    static inline std::atomic<int> constructed = 0;
+    static inline std::atomic<int> destroyed = 0;
 
 private:
     static constexpr unsigned kAlive = 0x5afec0deu;
@@ -71,10 +73,11 @@ inline int run(int argc, char** argv, QCoro::Task<void> (*body)())
     QCoro::waitFor(body());
     QThreadPool::globalInstance()->waitForDone();
     if (Tracked::constructed != Tracked::destroyed) {
-        std::fprintf(stderr, "FAIL: %d values made, %d destroyed\n", Tracked::constructed, Tracked::destroyed);
+        std::fprintf(stderr, "FAIL: %d values made, %d destroyed\n", Tracked::constructed.load(),
+                     Tracked::destroyed.load());
         return 1;
     }
-    std::printf("sound: %d values made and destroyed\n", Tracked::constructed);
+    std::printf("sound: %d values made and destroyed\n", Tracked::constructed.load());
     return 0;
 }
 
