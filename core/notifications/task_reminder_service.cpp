@@ -290,6 +290,14 @@ std::optional<QString> TaskReminderService::armedIdentity(const QString& key) co
     return scheduledIdentities_.value(key);
 }
 
+void TaskReminderService::forgetForTesting()
+{
+    dispose();
+    fired_.clear();
+    historyLoaded_ = false;
+    watchedSince_.reset();
+}
+
 void TaskReminderService::dispose()
 {
     for (QTimer* timer : std::as_const(timers_)) {

@@ -47,6 +47,8 @@ public:
     std::optional<QString> armedIdentity(const QString& key) const;
     // Lets a test move the process instance's clock.
     void setClockForTesting(Clock clock) { clock_ = std::move(clock); }
+    // As a new process finds it, for tests that share one: nothing armed, the history unread.
+    void forgetForTesting();
 
 private:
     struct Arming {

@@ -552,6 +552,7 @@ TEST_F(MatrixServiceDevserverTest, TheRoomServiceArmsTheRemindersOfTheSignedInAc
 {
     using Json = nlohmann::ordered_json;
     auto& reminders = TaskReminderService::instance();
+    reminders.forgetForTesting();
     const QDateTime now = QDateTime::currentDateTime();
     const auto reminder = [&](const char* id, qint64 inSecs) {
         return PersonalMessageReminder{QString::fromLatin1(id), QStringLiteral("!r:hs"), QStringLiteral("$e"),
