@@ -10,7 +10,10 @@
 extern "C" Q_DECL_EXPORT void tessaly_app_main(tessaly::plugins::AppEmbedding* embedding)
 {
     tessaly::core::StartupTrace::mark(QStringLiteral("appEntryPoint"));
-    // The arguments are not used. The context lives as long as the process.
-    static tessaly::app::AppContext context(*embedding);
-    tessaly::core::spawn(tessaly::app::runStartup(context.startupSteps()));
+    // The arguments are not used. The context lives as long as the process
+    // and is never destroyed: among the static objects at exit, its state
+    // holders would reach services and plug-ins that are already gone. What
+    // must outlive the process is saved when the app quits.
+    static auto* const context = new tessaly::app::AppContext(*embedding);
+    tessaly::core::spawn(tessaly::app::runStartup(context->startupSteps()));
 }

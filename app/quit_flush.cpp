@@ -3,6 +3,7 @@
 #include "core/services/encrypted_draft_store.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
+#include "core/voip/webrtc_service.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -44,11 +45,20 @@ void runBeforeQuit(std::function<QCoro::Task<void>()> flush, std::chrono::millis
     wait->loop.exec();
 }
 
+void flushBeforeQuit()
+{
+    runBeforeQuit([] { return core::EncryptedDraftStore::instance().flushAll(); }, kQuitFlushLimit);
+    // The host drops its plug-ins once the loop has ended, before the app's
+    // state goes: a call's media is released while the engine is there, and
+    // nothing keeps the engine to reach it after.
+    core::WebRTCService& media = core::WebRTCService::instance();
+    runBeforeQuit([&media] { return media.dispose(); }, kQuitFlushLimit);
+    media.setEngine(nullptr);
+}
+
 void installQuitFlush()
 {
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
-        runBeforeQuit([] { return core::EncryptedDraftStore::instance().flushAll(); }, kQuitFlushLimit);
-    });
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { flushBeforeQuit(); });
 }
 
 } // namespace tessaly::app

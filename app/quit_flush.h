@@ -10,8 +10,12 @@ namespace tessaly::app {
 // the event loop of the closing app no longer runs unfinished work.
 void runBeforeQuit(std::function<QCoro::Task<void>()> flush, std::chrono::milliseconds limit);
 
-// When the app quits, the draft store's flushers (composer drafts, the
-// receipt history) save what a pending timer would have saved later.
+// The draft store's flushers (composer drafts, the receipt history) save
+// what a pending timer would have saved later; a call's media is released
+// and the call engine let go.
+void flushBeforeQuit();
+
+// Runs flushBeforeQuit when the app quits.
 void installQuitFlush();
 
 } // namespace tessaly::app

@@ -1,5 +1,8 @@
 #include "app/quit_flush.h"
 #include "core/services/encrypted_draft_store.h"
+#include "core/voip/webrtc_service.h"
+#include "tests/support/await_task.h"
+#include "tests/support/fake_webrtc_engine.h"
 #include "tests/support/next_signal.h"
 
 #include <QCoroTimer>
@@ -45,6 +48,28 @@ TEST(QuitFlushTest, AFlushThatNeverEndsHoldsTheQuitOnlyUntilTheLimit)
     EXPECT_FALSE(*ended);
     // The flush that ends late finds its wait still there.
     gate->open();
+}
+
+// The host ends its loop, then drops its plug-ins, and only then do the
+// app's state holders go, a call manager among them disposing of its media.
+TEST(QuitFlushTest, ACallsMediaIsReleasedAndTheEngineLetGoBeforeTheHostDropsIt)
+{
+    auto& media = core::WebRTCService::instance();
+    auto engine = std::make_unique<testing::FakeWebRtcEngine>();
+    media.setEngine(engine.get());
+    testing::awaitTask(media.createOffer(true));
+    ASSERT_TRUE(media.hasPeerConnection());
+    flushBeforeQuit();
+    EXPECT_FALSE(media.hasPeerConnection());
+    EXPECT_EQ(media.localRenderer(), nullptr);
+    ASSERT_EQ(engine->connections.size(), 1u);
+    EXPECT_TRUE(engine->connections.front()->closed);
+    ASSERT_EQ(engine->capturedStreams.size(), 1u);
+    EXPECT_TRUE(engine->capturedStreams.front()->disposed);
+
+    engine.reset();
+    testing::awaitTask(media.dispose());
+    EXPECT_FALSE(media.hasPeerConnection());
 }
 
 } // namespace

@@ -16,6 +16,28 @@ inline void clickQuickItem(QQuickWindow& window, QQuickItem* target)
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
 }
 
+// The pointer comes to rest over the item, as a mouse over a desktop window;
+// the offscreen platform turns the controls' hover effects off, so it is
+// turned on for the item first.
+inline void hoverQuickItem(QQuickWindow& window, QQuickItem* target)
+{
+    target->setProperty("hoverEnabled", true);
+    const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    QTest::mouseMove(&window, centre + QPoint(1, 1));
+    QTest::mouseMove(&window, centre);
+}
+
+// The tooltips the item holds, made with it or made while shown.
+inline QList<QObject*> toolTipsOf(QQuickItem* target)
+{
+    QList<QObject*> tips;
+    for (QObject* child : target->findChildren<QObject*>()) {
+        if (child->inherits("QQuickToolTip"))
+            tips << child;
+    }
+    return tips;
+}
+
 // How many items of the name under root are visible with a size.
 inline int countShownItems(QQuickItem* root, const QString& name)
 {

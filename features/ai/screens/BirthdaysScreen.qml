@@ -42,7 +42,7 @@ Item {
             ToolButton {
                 id: reload
                 objectName: "birthdaysReload"
-                PlainToolTip { visible: reload.hovered; text: "Tải lại" }
+                HoverTip { shown: reload.hovered; text: "Tải lại" }
                 contentItem: VeskaIcon { name: "refresh"; color: Theme.textPrimary }
                 onClicked: birthdays.reload()
             }

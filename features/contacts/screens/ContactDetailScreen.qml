@@ -31,7 +31,7 @@ Rectangle {
                 else
                     AppRouter.go("/contacts")
             }
-            PlainToolTip { visible: parent.hovered; text: "Back" }
+            HoverTip { shown: parent.hovered; text: "Back" }
         }
         Text {
             anchors.centerIn: parent

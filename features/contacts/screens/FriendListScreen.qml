@@ -35,14 +35,14 @@ Rectangle {
         ToolButton {
             objectName: "friendsAdd"
             visible: controller.status === FriendListController.Data
-            PlainToolTip { visible: parent.hovered; text: "Thêm bạn mới" }
+            HoverTip { shown: parent.hovered; text: "Thêm bạn mới" }
             contentItem: VeskaIcon { name: "person_add"; color: bar.titleColor }
             onClicked: AppRouter.push("/add-friend")
         }
         ToolButton {
             objectName: "friendsRequests"
             visible: controller.status === FriendListController.Data
-            PlainToolTip { visible: parent.hovered; text: "Lời mời kết bạn" }
+            HoverTip { shown: parent.hovered; text: "Lời mời kết bạn" }
             contentItem: VeskaIcon { name: "email_outline"; color: bar.titleColor }
             onClicked: AppRouter.push("/friend-requests")
         }

@@ -61,13 +61,13 @@ Rectangle {
             objectName: "contacts_birthdays_button"
             contentItem: VeskaIcon { name: "cake"; color: Theme.appBarForeground }
             onClicked: AppRouter.push("/ai/birthdays")
-            PlainToolTip { visible: parent.hovered; text: "Sinh nhật đồng nghiệp" }
+            HoverTip { shown: parent.hovered; text: "Sinh nhật đồng nghiệp" }
         }
         ToolButton {
             objectName: "contactsAddFriend"
             contentItem: VeskaIcon { name: "person_add"; color: Theme.appBarForeground }
             onClicked: AppRouter.push("/add-friend")
-            PlainToolTip { visible: parent.hovered; text: "Thêm bạn mới" }
+            HoverTip { shown: parent.hovered; text: "Thêm bạn mới" }
         }
     }
 }

@@ -96,7 +96,7 @@ Rectangle {
                 Layout.preferredWidth: 44
                 contentItem: VeskaIcon { name: "arrow_back"; color: "white" }
                 onClicked: AppRouter.pop()
-                PlainToolTip { visible: parent.hovered; text: "Quay lại" }
+                HoverTip { shown: parent.hovered; text: "Quay lại" }
             }
             Item {
                 visible: !(AppRouter.depth > 0 && AppRouter.canPop())
@@ -143,7 +143,7 @@ Rectangle {
                 objectName: "profileHubSettings"
                 contentItem: VeskaIcon { name: "settings"; color: "white" }
                 onClicked: AppRouter.push("/settings")
-                PlainToolTip { visible: parent.hovered; text: "Cài đặt hệ thống" }
+                HoverTip { shown: parent.hovered; text: "Cài đặt hệ thống" }
             }
         }
     }

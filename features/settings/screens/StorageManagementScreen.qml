@@ -31,7 +31,7 @@ Item {
         ToolButton {
             id: refreshButton
             objectName: "storageRefresh"
-            PlainToolTip { visible: refreshButton.hovered; text: "Tải lại số liệu" }
+            HoverTip { shown: refreshButton.hovered; text: "Tải lại số liệu" }
             contentItem: VeskaIcon { name: "refresh"; color: bar.titleColor }
             onClicked: controller.reload()
         }

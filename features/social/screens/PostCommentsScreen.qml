@@ -92,8 +92,8 @@ Rectangle {
             objectName: "commentsSortButton"
             Layout.leftMargin: 12
             hoverEnabled: true
-            PlainToolTip {
-                visible: sortButton.hovered
+            HoverTip {
+                shown: sortButton.hovered
                 text: screen.texts.sortTooltip
             }
             contentItem: Row {

@@ -121,7 +121,7 @@ Rectangle {
             anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
             contentItem: VeskaIcon { name: "arrow_back"; color: "white" }
-            PlainToolTip { visible: back.hovered; text: labels.texts.viewerBack }
+            HoverTip { shown: back.hovered; text: labels.texts.viewerBack }
             onClicked: AppRouter.pop()
         }
         Text {

@@ -75,20 +75,20 @@ Rectangle {
         }
         ToolButton {
             objectName: "feedDirectory"
-            PlainToolTip { visible: parent.hovered; text: "Tìm trang cá nhân đồng nghiệp & Tường nhóm" }
+            HoverTip { shown: parent.hovered; text: "Tìm trang cá nhân đồng nghiệp & Tường nhóm" }
             contentItem: VeskaIcon { name: "search"; color: bar.foreground }
             onClicked: bar.directoryRequested()
         }
         ToolButton {
             objectName: "feedStoryStudio"
-            PlainToolTip { visible: parent.hovered; text: "Đăng tin nhanh" }
+            HoverTip { shown: parent.hovered; text: "Đăng tin nhanh" }
             contentItem: VeskaIcon { name: "photo_camera"; color: bar.foreground }
             onClicked: bar.storyStudioRequested()
         }
         ToolButton {
             id: bell
             objectName: "feedBell"
-            PlainToolTip { visible: parent.hovered; text: "Thông báo Nhật ký" }
+            HoverTip { shown: parent.hovered; text: "Thông báo Nhật ký" }
             contentItem: VeskaIcon { name: "notifications_active"; color: bar.foreground }
             onClicked: notificationsEntry.openOrNavigate(bell)
             SocialNotificationsEntry {
@@ -122,14 +122,14 @@ Rectangle {
         }
         ToolButton {
             objectName: "feedOwnWall"
-            PlainToolTip { visible: parent.hovered; text: "Trang cá nhân của tôi" }
+            HoverTip { shown: parent.hovered; text: "Trang cá nhân của tôi" }
             contentItem: VeskaIcon { name: "account_circle"; color: Theme.primary }
             onClicked: AppRouter.push("/social-profile/" + encodeURIComponent(bar.controller.currentUserId))
         }
         ToolButton {
             id: overflow
             objectName: "feedOptions"
-            PlainToolTip { visible: parent.hovered; text: "Tùy chọn Bảng tin" }
+            HoverTip { shown: parent.hovered; text: "Tùy chọn Bảng tin" }
             contentItem: VeskaIcon { name: "more_vert"; color: bar.foreground }
             onClicked: bar.optionsRequested(overflow)
         }

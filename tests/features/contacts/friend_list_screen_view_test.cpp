@@ -164,6 +164,30 @@ TEST_F(FriendListScreenTest, TheHeaderLeadsToAddingFriendsAndToTheRequests)
     EXPECT_EQ(router().location(), QStringLiteral("/add-friend"));
 }
 
+TEST_F(FriendListScreenTest, AHeaderButtonsTipIsMadeWhileThePointerIsOverItAndGoesWithThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(showList());
+    struct Case {
+        const char* button;
+        const char* tip;
+    };
+    for (const Case& c : {Case{"friendsAdd", "Thêm bạn mới"}, Case{"friendsRequests", "Lời mời kết bạn"}}) {
+        QQuickItem* button = item(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(tessaly::testing::toolTipsOf(button).isEmpty()) << c.button;
+        tessaly::testing::hoverQuickItem(view_.window(), button);
+        ASSERT_TRUE(until([&] {
+            const QList<QObject*> tips = tessaly::testing::toolTipsOf(button);
+            return tips.size() == 1 && tips.front()->property("opened").toBool();
+        })) << c.button;
+        EXPECT_EQ(tessaly::testing::toolTipsOf(button).front()->property("text").toString(), QString::fromUtf8(c.tip));
+    }
+    // The page goes while the last tip is still open.
+    delete scene_;
+    scene_ = nullptr;
+    settle();
+}
+
 TEST_F(FriendListScreenTest, AChatThatCannotBeOpenedSaysWhyAndTheListStays)
 {
     ASSERT_NO_FATAL_FAILURE(showList());

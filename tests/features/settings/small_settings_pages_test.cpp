@@ -4,9 +4,12 @@
 #include "features/settings/logic/storage_management_controller.h"
 #include "tests/features/settings/account_screen_fixture.h"
 #include "tests/shared/widgets/rich_text/recording_launcher.h"
+#include "tests/support/await_ceiling.h"
+#include "tests/support/quick_items.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 
 namespace tessaly::testing {
 namespace {
@@ -136,6 +139,33 @@ TEST_F(SmallSettingsPagesTest, StorageShowsTheCacheTotalAndItsFixedShares)
         EXPECT_EQ(sizeOf(QStringLiteral("storageVideos")), QString::fromUtf8(c.videos)) << c.total;
         EXPECT_EQ(sizeOf(QStringLiteral("storageFiles")), QString::fromUtf8(c.attachments)) << c.total;
     }
+}
+
+TEST_F(SmallSettingsPagesTest, TheRefreshButtonsTipIsMadeWhileThePointerIsOverItAndGoesWithThePage)
+{
+    open(QStringLiteral("pages-tam"), QStringLiteral("/settings/storage"), QStringLiteral("storageManagementScreen"));
+    ASSERT_TRUE(awaitStats());
+    auto* button = child<QQuickItem>(QStringLiteral("storageRefresh"));
+    EXPECT_TRUE(toolTipsOf(button).isEmpty());
+    hoverQuickItem(view_.window(), button);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            const QList<QObject*> tips = toolTipsOf(button);
+            return tips.size() == 1 && tips.front()->property("opened").toBool();
+        },
+        kAwaitCeilingMs));
+    EXPECT_EQ(toolTipsOf(button).front()->property("text").toString(), QStringLiteral("Tải lại số liệu"));
+
+    // The page goes back while its tip is still open.
+    const QPointer<QQuickItem> storagePage = page();
+    router_->pop();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return storagePage.isNull();
+        },
+        kAwaitCeilingMs));
 }
 
 TEST_F(SmallSettingsPagesTest, ClearingEmptiesTheAccountsCacheAndSaysSo)
