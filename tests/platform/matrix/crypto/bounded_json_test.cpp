@@ -54,5 +54,47 @@ TEST(BoundedJsonTest, NestingPastTheLimitIsMalformedOrLosesTheListItemHoldingIt)
     }
 }
 
+// A list of many objects, or an object of many members, as a peer's payload
+// or a hostile homeserver's answer can be: parsed in one pass. Work growing
+// with the square of the members would take hours here, not a second.
+TEST(BoundedJsonTest, WideListsAndObjectsParseWhole)
+{
+    constexpr int kWide = 1'000'000;
+    std::string list = "[";
+    std::string object = "{";
+    for (int i = 0; i < kWide; ++i) {
+        list += i == 0 ? "{}" : ",{}";
+        object += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\":{}";
+    }
+    list += "]";
+    object += "}";
+    const std::string deepItem = "{\"x\":" + arrays(kMaxJsonDepth + 1) + "}";
+    const struct {
+        const char* name;
+        std::string text;
+        const std::string& expected;
+    } cases[] = {
+        {"a list of objects", list, list},
+        {"an object of objects", object, object},
+        {"a too deep item among many", "[" + deepItem + "," + list.substr(1), list},
+    };
+    for (const auto& c : cases) {
+        // Compared as text: a failure would print a million members.
+        EXPECT_TRUE(parseBoundedJson(c.text, TooDeep::dropListItem).dump() == c.expected) << c.name;
+    }
+}
+
+// As nlohmann's own parser does: a repeated key keeps its first place and
+// takes the later value, also in an object of many members.
+TEST(BoundedJsonTest, ARepeatedKeyTakesTheLaterValue)
+{
+    std::string many;
+    for (int i = 0; i < 40; ++i)
+        many += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    for (const std::string& text : {std::string(R"({"a":1,"b":2,"a":[3]})"),
+                                   "{" + many + R"("k3":"again","k39":{"x":1},"new":null})"})
+        EXPECT_EQ(parseBoundedJson(text), Json::parse(text)) << text; // in order, as ordered_json compares
+}
+
 } // namespace
 } // namespace tessaly::platform::matrix::crypto
