@@ -25,7 +25,8 @@ public:
     static QCoro::Task<std::optional<T>> wait(std::shared_ptr<PendingAnswer> self)
     {
         co_await SharedCompletion::wait(self->done_);
-        co_return self->value_;
+        // A copy for each waiter: QCoro's task moves from an lvalue that co_return names.
+        co_return std::optional<T>(self->value_);
     }
 
 private:

@@ -174,7 +174,7 @@ QCoro::Task<TurnCredentials> TurnCredentialsService::getCredentials()
         AppLogService::debug(QStringLiteral("TURN credentials from the cache, valid until ")
                                  + cached_->expiresAt.toString(Qt::ISODate),
                              kTag);
-        co_return *cached_;
+        co_return TurnCredentials(*cached_);
     }
     TurnCredentials stunOnly;
     stunOnly.urls = hosts_.stunOnlyUris();
