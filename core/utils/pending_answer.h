@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/copy_of.h"
 #include "core/utils/shared_completion.h"
 
 #include <QCoroTask>
@@ -25,8 +26,7 @@ public:
     static QCoro::Task<std::optional<T>> wait(std::shared_ptr<PendingAnswer> self)
     {
         co_await SharedCompletion::wait(self->done_);
-        // A copy for each waiter: QCoro's task moves from an lvalue that co_return names.
-        co_return std::optional<T>(self->value_);
+        co_return copyOf(self->value_);
     }
 
 private:
