@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/copy_of.h"
 #include "core/utils/shared_completion.h"
 
 #include <QCoroTask>
@@ -25,7 +26,7 @@ public:
     static QCoro::Task<std::optional<T>> wait(std::shared_ptr<PendingAnswer> self)
     {
         co_await SharedCompletion::wait(self->done_);
-        co_return self->value_;
+        co_return copyOf(self->value_);
     }
 
 private:

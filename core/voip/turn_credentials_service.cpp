@@ -2,6 +2,7 @@
 
 #include "core/services/app_log_service.h"
 #include "core/services/error_type_name.h"
+#include "core/utils/copy_of.h"
 #include "core/utils/with_timeout.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
@@ -174,7 +175,7 @@ QCoro::Task<TurnCredentials> TurnCredentialsService::getCredentials()
         AppLogService::debug(QStringLiteral("TURN credentials from the cache, valid until ")
                                  + cached_->expiresAt.toString(Qt::ISODate),
                              kTag);
-        co_return *cached_;
+        co_return copyOf(*cached_);
     }
     TurnCredentials stunOnly;
     stunOnly.urls = hosts_.stunOnlyUris();

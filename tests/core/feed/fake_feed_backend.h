@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/feed/feed_backend.h"
+#include "core/utils/copy_of.h"
 #include "core/utils/pending_answer.h"
 #include "platform/matrix/sync_changes.h"
 #include "tests/support/next_turn.h"
@@ -91,7 +92,7 @@ public:
     QCoro::Task<ResolvedSocialPost> resolveAndFetchPostById(QString postId, std::optional<QString>) override
     {
         resolvedIds << postId;
-        co_return resolved;
+        co_return copyOf(resolved);
     }
     void saveReadNotificationIdsToAccountData(QStringList) override {}
 

@@ -1,5 +1,6 @@
 #include "core/media/media_upload_transport.h"
 
+#include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/with_timeout.h"
 #include "platform/crypto/crypto_error.h"
@@ -67,7 +68,7 @@ struct RecordingRoom {
         };
         port.sendContent = [this](Json content, QString) -> QCoro::Task<std::optional<QString>> {
             sent.push_back(content);
-            co_return eventId;
+            co_return copyOf(eventId);
         };
         port.ensureKeys = [this]() -> QCoro::Task<void> {
             ++ensureKeysCalls;

@@ -160,11 +160,15 @@ TEST_F(TurnCredentialsDevserverTest, AFailedRequestFallsBackToUsableCachedCreden
     TurnServer lasting({QStringLiteral("--turn-username"), QStringLiteral("lasting")});
     ASSERT_TRUE(lasting.client()) << lasting.error().toStdString();
     ASSERT_EQ(fetchFrom(lasting).username, QStringLiteral("lasting"));
-    // The server goes away; the answer still has a day to run.
+    // The server goes away; the answer still has a day to run, for every call.
     lasting.stop();
-    const TurnCredentials cached = awaitTask(service.getCredentials());
-    EXPECT_EQ(cached.source, QStringLiteral("matrix"));
-    EXPECT_EQ(cached.username, QStringLiteral("lasting"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const TurnCredentials cached = awaitTask(service.getCredentials());
+        EXPECT_EQ(cached.source, QStringLiteral("matrix"));
+        EXPECT_EQ(cached.username, QStringLiteral("lasting"));
+        EXPECT_EQ(cached.credential, kPassword);
+    }
 
     // An answer with less than 300 s left is used once, never from the cache.
     const QString shortLived = QStringLiteral("%1:short").arg(now + 200);

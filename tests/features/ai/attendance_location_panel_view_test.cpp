@@ -1,4 +1,5 @@
 #include "app/app_root.h"
+#include "core/utils/copy_of.h"
 #include "features/ai/widgets/attendance_location_panel.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
@@ -30,7 +31,7 @@ public:
     {
         ++asked;
         co_await gate->opens();
-        co_return fix_;
+        co_return core::copyOf(fix_);
     }
     std::shared_ptr<testing::OnceGate> gate = std::make_shared<testing::OnceGate>();
     int asked = 0;

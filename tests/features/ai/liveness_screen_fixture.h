@@ -5,6 +5,7 @@
 #include "features/ai/liveness/face_liveness_controller.h"
 
 #include "app/app_root.h"
+#include "core/utils/copy_of.h"
 #include "core/services/face/face_engine.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/state/provider_container.h"
@@ -86,7 +87,7 @@ class OwnTemplates final : public LivenessIdentity {
 public:
     std::vector<std::vector<float>> templates;
     QString userId() const override { return u"@an:hs1.example"_s; }
-    QCoro::Task<std::vector<std::vector<float>>> myTemplates() override { co_return templates; }
+    QCoro::Task<std::vector<std::vector<float>>> myTemplates() override { co_return core::copyOf(templates); }
 };
 
 class OneFileSelector final : public plugins::FileSelectorPlugin {

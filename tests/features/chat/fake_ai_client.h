@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/copy_of.h"
 #include "core/utils/shared_completion.h"
 #include "features/chat/media_ai/direct_ai_client.h"
 
@@ -112,15 +113,14 @@ public:
                                                         AiCandidateChain chain) override
     {
         transcriptions.push_back({std::move(bytes), std::move(mimeType), chain});
-        co_return transcript;
+        co_return core::copyOf(transcript);
     }
 
     QCoro::Task<std::optional<core::MatrixTask>> extractTaskFromText(QString userId, QString text,
                                                                      AiCandidateChain chain) override
     {
         extractions.push_back({std::move(userId), std::move(text), chain});
-        // A copy: QCoro's Task moves from an lvalue that co_return names.
-        co_return std::optional<core::MatrixTask>(extractedTask);
+        co_return core::copyOf(extractedTask);
     }
 
     FakeAiStream& lastStream() { return *requests.back().stream; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rooms/media/voice/voice_message_service.h"
+#include "core/utils/copy_of.h"
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "tests/core/matrix/manual_guard_clock.h"
 
@@ -45,7 +46,7 @@ public:
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write(recorded);
-        co_return path;
+        co_return core::copyOf(path);
     }
     QCoro::Task<void> cancel() override
     {

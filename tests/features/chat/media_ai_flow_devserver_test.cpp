@@ -1,4 +1,5 @@
 #include "core/media/private_share_folder.h"
+#include "core/utils/copy_of.h"
 #include "features/chat/media_ai/media_ai_consent.h"
 #include "features/chat/media_ai/media_ai_flow.h"
 #include "tests/core/rooms/room_service_fixture.h"
@@ -38,7 +39,7 @@ public:
     QCoro::Task<std::optional<QString>> promptUserForQuestion() override
     {
         ++questionsAsked;
-        co_return question;
+        co_return core::copyOf(question);
     }
     // Reads the whole answer, as the result sheet does.
     QCoro::Task<void> showResultSheet(MediaAiRequest request) override

@@ -1,4 +1,5 @@
 #include "app/app_router.h"
+#include "core/utils/copy_of.h"
 #include "features/contacts/screens/add_friend_controller.h"
 #include "shared/widgets/qr/qr_code_item.h"
 #include "tests/features/contacts/friends_scene_fixture.h"
@@ -53,7 +54,7 @@ private:
         co_await entry->released->opens();
         if (!entry->answer)
             throw std::runtime_error("search failed");
-        co_return *entry->answer;
+        co_return core::copyOf(*entry->answer);
     }
 
     std::shared_ptr<std::map<QString, std::shared_ptr<Held>>> held_ =

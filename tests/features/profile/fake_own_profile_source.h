@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/copy_of.h"
 #include "features/profile/screens/own_profile_source.h"
 
 #include <stdexcept>
@@ -22,14 +23,14 @@ public:
 
     std::optional<QString> userId() override { return state_->userId; }
     bool isReady() override { return state_->ready; }
-    QCoro::Task<std::optional<OwnProfileRecord>> lookUpProfile(QString) override { co_return state_->profile; }
+    QCoro::Task<std::optional<OwnProfileRecord>> lookUpProfile(QString) override { co_return core::copyOf(state_->profile); }
     QString memberAvatarUrl(const QString&) override { return state_->memberAvatarUrl; }
     ContactMap contactInfo(const QString&) override { return state_->contact; }
     QCoro::Task<ContactMap> extendedProfile(QString, QString) override
     {
         if (!state_->extended)
             throw std::runtime_error("extended profile unavailable");
-        co_return *state_->extended;
+        co_return core::copyOf(*state_->extended);
     }
 
 private:

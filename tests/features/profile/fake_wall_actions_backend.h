@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/copy_of.h"
 #include "features/profile/wall/actions/wall_actions_backend.h"
 
 #include <QCoroSignal>
@@ -62,16 +63,14 @@ private:
         QCoro::Task<QString> createDirectRoom(QString userId) override
         {
             fake_.pass(QStringLiteral("createDM"), userId);
-            co_return fake_.roomId;
+            co_return core::copyOf(fake_.roomId);
         }
         QCoro::Task<void> block(QString userId) override { fake_.pass(QStringLiteral("block"), userId); co_return; }
         QCoro::Task<std::optional<PickedPicture>> pickPicture(bool camera, int quality) override
         {
             fake_.pass(QStringLiteral("pick"), (camera ? QStringLiteral("camera ") : QStringLiteral("files ")) +
                                                    QString::number(quality));
-            // A copy each time: the next pick answers the same picture.
-            std::optional<PickedPicture> answer = fake_.picture;
-            co_return answer;
+            co_return core::copyOf(fake_.picture);
         }
         QCoro::Task<void> updateAvatar(PickedPicture picture) override
         {

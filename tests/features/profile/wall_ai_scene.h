@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/copy_of.h"
 #include "features/profile/wall/ai/wall_ai_controller.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 #include "tests/core/ai/ai_stand_in_fixture.h"
@@ -65,7 +66,7 @@ protected:
                 },
                 .openDirectRoom = [fakes](QString userId) -> QCoro::Task<QString> {
                     fakes->sent.append(QStringLiteral("dm ") + userId);
-                    co_return fakes->roomId;
+                    co_return core::copyOf(fakes->roomId);
                 },
                 .sendText = [fakes](QString roomId, QString text) -> QCoro::Task<void> {
                     if (fakes->sendFails)

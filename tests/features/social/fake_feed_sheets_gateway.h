@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/copy_of.h"
 #include "core/utils/pending_answer.h"
 #include "features/social/screens/feed_sheets_gateway.h"
 
@@ -125,7 +126,7 @@ public:
     bool hasCamera() override { return camera; }
     QCoro::Task<std::optional<PickedMedia>> takeCameraPhoto() override
     {
-        co_return nextPick;
+        co_return core::copyOf(nextPick);
     }
     QCoro::Task<std::optional<qint64>> videoDurationMs(QString) override { co_return nextDurationMs; }
     QCoro::Task<QString> aiChat(QString system, QString user) override

@@ -2,6 +2,7 @@
 #include "core/rooms/timeline/message_text.h"
 #include "core/notifications/notification_settings_service.h"
 #include "core/notifications/push_request_store.h"
+#include "core/utils/copy_of.h"
 #include "tests/core/rooms/alerts/recorded_alerts.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
@@ -54,7 +55,7 @@ struct FakeSources : MessageAlertSources {
     {
         const std::string id = eventId.toStdString();
         if (const auto it = decrypted.find(id); it != decrypted.end())
-            co_return it->second;
+            co_return copyOf(it->second);
         const auto it = stored.find(id);
         co_return it == stored.end() ? std::nullopt : std::optional<StoredEvent>(it->second);
     }

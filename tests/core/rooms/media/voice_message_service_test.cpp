@@ -1,5 +1,6 @@
 #include "core/rooms/media/voice/voice_message_service.h"
 #include "core/rooms/media/voice/voice_waveform.h"
+#include "core/utils/copy_of.h"
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "tests/core/matrix/manual_guard_clock.h"
@@ -50,7 +51,7 @@ public:
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write("m4a bytes");
-        co_return path;
+        co_return copyOf(path);
     }
     QCoro::Task<void> cancel() override
     {
