@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/profile/wall/actions/wall_actions_backend.h"
+#include "tests/support/next_signal.h"
 
-#include <QCoroSignal>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
@@ -50,7 +50,7 @@ private:
         {
             fake_.pass(QStringLiteral("connect"), userId);
             if (QPointer<QObject> gate = fake_.connectGate)
-                co_await qCoro(gate.data(), &QObject::objectNameChanged);
+                co_await testing::nextEmission(gate.data(), &QObject::objectNameChanged);
             fake_.calls << QStringLiteral("connected");
         }
         QCoro::Task<void> disconnectDiary(QString userId) override
