@@ -90,7 +90,6 @@ QCoro::Task<void> runStartup(StartupSteps steps)
     steps.startUpdateChecks();
     traceStep("startUpdateChecks");
 
-    // Named before the wait: GCC 12 destroys temporaries of a co_await expression twice.
     std::function<QCoro::Task<void>()> initialize = [init = steps.initializeMatrix] {
         return startMatrixSession(init);
     };

@@ -59,7 +59,6 @@ QCoro::Task<void> FeedNotifier::createPost(QString text, bool isPublic, PostOpti
                                 hashtags,          options.location,  options.mediaTypes, options.mediaUrls,
                                 options.mentions,  options.pollData,  options.targetGroupName,
                                 options.targetGroupRoomId, visibility};
-    // Named: GCC 12 destroys a braced argument of an awaited coroutine twice.
     const PostDto published = co_await backend_->publishPost(std::move(publication));
     if (!isActionAccount(account))
         co_return;

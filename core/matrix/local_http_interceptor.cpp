@@ -179,7 +179,6 @@ QCoro::Task<HttpResponse> LocalHttpInterceptor::dispatch(HttpRequest request, bo
         co_return co_await inner->send(std::move(request));
     }
     requireActiveOwner();
-    // Named, not a temporary: GCC 12 destroys a lambda temporary in a co_await twice.
     BackupRequestLimiter::Dispatch owned = [this, request] { return dispatchOwned(request); };
     co_return co_await limiter_.send(std::move(owned));
 }

@@ -115,7 +115,6 @@ QCoro::Task<bool> MatrixService::finishLogin(QString userId, bool sso)
     bool needsRecovery = false;
     try {
         auto answer = std::make_shared<bool>(false);
-        // A named function, not a temporary: GCC 12 destroys lambda temporaries of a co_await twice.
         std::function<QCoro::Task<void>()> ask = [this, answer]() -> QCoro::Task<void> {
             if (encryption_)
                 *answer = co_await encryption_->shouldPromptForRecovery();
@@ -337,7 +336,6 @@ QCoro::Task<void> MatrixService::migrateSessionToIsolatedDatabase(MatrixCredenti
     if (olm)
         session.olmAccount = olm->toStdString();
     auto* client = client_.get();
-    // A named function, not a temporary: GCC 12 destroys lambda temporaries of a co_await twice.
     std::function<QCoro::Task<void>()> start = [client, session]() { return client->init(session); };
     co_await awaitWithin(std::move(start), std::chrono::seconds(20));
     if (const auto pickle = client_->pickledOlmAccount(); pickle && !pickle->empty()) {

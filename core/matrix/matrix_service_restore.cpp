@@ -196,9 +196,8 @@ QCoro::Task<bool> MatrixService::_tryRestoreSession(std::optional<QString> prefe
         auto* client = client_.get();
         std::exception_ptr initFailure;
         try {
-            // A named function, not a temporary: GCC 12 destroys lambda temporaries of a co_await twice.
-    std::function<QCoro::Task<void>()> start = [client, session]() { return client->init(session); };
-    co_await awaitWithin(std::move(start), std::chrono::seconds(20));
+            std::function<QCoro::Task<void>()> start = [client, session]() { return client->init(session); };
+            co_await awaitWithin(std::move(start), std::chrono::seconds(20));
         } catch (const std::exception& error) {
             AppLogService::warn(QStringLiteral("Client.init cảnh báo: ") + QString::fromUtf8(error.what()),
                                 QStringLiteral("MATRIX"));

@@ -210,13 +210,11 @@ QCoro::Task<void> MediaUploadQueue::runSteps(QString jobId)
         if (!stillRunnable(jobId))
             co_return;
         if (!bytes) {
-            // Named: GCC 12 mishandles brace-initialised coroutine arguments.
             const MediaUploadFailure expired{Reason::sourceUnavailable, QStringLiteral("Tệp đã hết hạn, hãy chọn lại")};
             co_await failJob(jobId, expired);
             co_return;
         }
         const MediaUploadJob uploading = find(jobId)->startUploading();
-        // Awaited apart from the test: GCC 12 miscompiles co_await inside a condition.
         const bool uploadable = co_await updateJob(uploading);
         if (!uploadable)
             co_return;

@@ -26,7 +26,6 @@ QCoro::Task<std::optional<QByteArray>> NotificationAvatarService::resolve(QStrin
     if (accountId.isEmpty() || !avatarUrl.startsWith(QLatin1String("mxc://")))
         co_return std::nullopt;
     const QString key = accountId + u'|' + avatarUrl;
-    // Built apart: GCC 12 miscompiles temporaries inside a co_await.
     NotificationPictureStore::Fetch fetch = [this, accountId, avatarUrl, key] { return download(accountId, avatarUrl, key); };
     std::optional<QByteArray> avatar = co_await avatars_.resolve(key, std::move(fetch));
     co_return avatar;

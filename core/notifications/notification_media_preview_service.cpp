@@ -40,7 +40,6 @@ QCoro::Task<std::optional<QByteArray>> NotificationMediaPreviewService::resolve(
     if (accountId.isEmpty() || eventId.isEmpty() || !content.is_object())
         co_return std::nullopt;
     const QString key = accountId + u'|' + eventId;
-    // Built apart: GCC 12 miscompiles temporaries inside a co_await.
     NotificationPictureStore::Fetch download = [this, accountId, roomId, eventId, content, key] {
         return fetch(accountId, roomId, eventId, content, key);
     };

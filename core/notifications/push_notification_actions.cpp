@@ -224,7 +224,6 @@ QCoro::Task<void> PushNotificationService::executeAction(std::optional<QString> 
         const bool social = payload.isSocial() || socialRoom(roomId);
         const QString text = input.trimmed();
         if (social) {
-            // Awaited apart: GCC 12 miscompiles a co_await inside a condition.
             const bool answered = co_await executeSocialAction(action, text, payload);
             if (answered)
                 co_return;

@@ -168,7 +168,6 @@ QCoro::Task<bool> PushNotificationService::showNotification(EventNotificationReq
     if (preview && request.senderAvatarMxc && !account.isEmpty() && !avatars.peek(account, *request.senderAvatarMxc)) {
         try {
             const QString url = *request.senderAvatarMxc;
-            // Built apart: GCC 12 miscompiles temporaries inside a co_await.
             std::function<QCoro::Task<void>()> fetch = [&avatars, account, url]() -> QCoro::Task<void> {
                 co_await avatars.resolve(account, url);
             };

@@ -151,7 +151,6 @@ QCoro::Task<std::optional<TurnCredentials>> TurnCredentialsService::fetchFromMat
     try {
         auto answer = std::make_shared<nlohmann::ordered_json>();
         auto api = client->api();
-        // Built apart: GCC 12 miscompiles temporaries inside a co_await.
         std::function<QCoro::Task<void>()> fetch = [api, answer] { return fetchTurnServer(api, answer); };
         co_await awaitWithin(std::move(fetch), kRequestLimit);
         co_return fromAnswer(*answer, hosts_, QDateTime::currentDateTimeUtc());

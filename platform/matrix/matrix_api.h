@@ -200,7 +200,6 @@ public:
     // Path segments under the given prefix, each percent-encoded.
     QUrl buildUrl(std::string_view prefix, const QUrlQuery& query, std::span<const std::string_view> segments) const;
 
-    // Variadic rather than initializer lists: GCC 12 rejects those inside coroutines.
     template <class... Segments>
     QUrl endpointAt(std::string_view prefix, const QUrlQuery& query, const Segments&... segments) const
     {

@@ -120,7 +120,6 @@ QCoro::Task<std::string> MatrixApi::uploadMedia(QByteArray data, QByteArray cont
     QUrlQuery query;
     if (!fileName.empty())
         query.addQueryItem("filename", QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(fileName))));
-    // Named, not a temporary in the co_await: GCC 12 destroys such aggregates twice.
     std::optional<RawBody> body = RawBody{std::move(data), std::move(contentType)};
     const http::HttpResponse response = co_await send("POST", endpointAt("/_matrix/media/v3", query, "upload"),
                                                       std::move(body), requestTimeout_);

@@ -137,7 +137,6 @@ QCoro::Task<LoginResult> MatrixClient::loginWithPassword(std::string user, std::
     auto connection = api();
     const LoginResult result = co_await connection->loginWithPassword(user, password, deviceName);
     requireRunning(self);
-    // Built apart from the co_await: GCC 12 miscompiles awaits on aggregate temporaries.
     ClientSession session{result.accessToken, result.userId, result.deviceId, deviceName, homeserver_,
                           result.refreshToken, std::nullopt};
     co_await init(std::move(session));

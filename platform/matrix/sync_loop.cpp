@@ -105,7 +105,9 @@ QCoro::Task<void> SyncLoop::run(std::uint64_t generation)
         setStatus(Status::Error);
         emit syncFailed(failure, error);
         // A rate-limited answer says how long to wait; never less than the back-off.
-        co_await QCoro::sleepFor(std::max(backoffDelay(failures++), serverDelay));
+        const auto delay = std::max(backoffDelay(failures), serverDelay);
+        ++failures;
+        co_await QCoro::sleepFor(delay);
     }
 }
 

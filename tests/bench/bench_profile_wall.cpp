@@ -88,7 +88,6 @@ QSize windowSize()
 
 QCoro::Task<int> prepare()
 {
-    // Awaited apart from the test: GCC 12 miscompiles co_await inside a condition.
     const bool restored = co_await tessaly::bench::restoreStoredSession("bench_profile_wall");
     if (!restored)
         co_return 1;

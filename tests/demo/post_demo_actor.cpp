@@ -219,7 +219,6 @@ QCoro::Task<int> refusals(FeedNotifier& feed, QString authorId)
     const QString eventId = event->id();
     const QString mediaId = media->id();
     const PostComment target = feed.state().commentsByPost.value(mediaId).first();
-    // Named before they are awaited: GCC 12 destroys temporaries of a co_await expression twice.
     const std::function<QCoro::Task<void>()> voting = [&feed, pollId] { return feed.votePoll(pollId, 0); };
     const std::function<bool()> voteUndone = [&] { return postById(feed, pollId)->pollData() == poll->pollData(); };
     const QString vote = co_await refused(feed, voting, voteUndone);

@@ -35,7 +35,6 @@ namespace {
 
 QCoro::Task<int> stage(const QByteArray& qml, std::unique_ptr<tessaly::bench::BenchView>& view)
 {
-    // Awaited apart from the test: GCC 12 miscompiles co_await inside a condition.
     const bool restored = co_await tessaly::bench::restoreStoredSession("screen_stage");
     if (!restored)
         co_return 1;

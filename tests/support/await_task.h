@@ -17,9 +17,7 @@ T awaitTask(QCoro::Task<T> task)
     };
     auto capture = [](QCoro::Task<T> t) -> QCoro::Task<Outcome> {
         try {
-            // Awaiting inside the aggregate's braces miscompiles with GCC 12.
-            T value = co_await std::move(t);
-            co_return Outcome{std::move(value), nullptr};
+            co_return Outcome{co_await std::move(t), nullptr};
         } catch (...) {
             co_return Outcome{std::nullopt, std::current_exception()};
         }

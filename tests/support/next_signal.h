@@ -107,7 +107,6 @@ QCoro::Task<bool> holdsBy(Sender* sender, Signal signal, std::function<bool()> d
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             co_return done();
-        // Awaited apart from the test: GCC 12 miscompiles co_await inside a condition.
         const bool emitted = co_await nextEmission(sender, signal, std::min(left, recheck.value_or(left)));
         if (!emitted && !recheck)
             co_return done();

@@ -68,7 +68,6 @@ QCoro::Task<void> MatrixSocialService::publishGovernanceRecord(QString action, Q
     _applyAdminActionPayload(socialJsonToQt(record), true);
     const Json snapshot = governance().snapshot();
     const std::string stamp = record["timestamp"].get<std::string>();
-    // Named first: GCC 12 frees a converted temporary of a co_await call twice.
     Mutator recorded = [=](const std::optional<Json>& current) {
         Json next = current && current->is_object() ? *current : Json::object();
         for (const auto& [key, value] : snapshot.items())

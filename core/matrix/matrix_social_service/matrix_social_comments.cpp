@@ -102,7 +102,6 @@ QCoro::Task<std::string> sendComment(platform::matrix::MatrixClient* client, Roo
         const std::string type = attempt.first;
         try {
             std::string id;
-            // Awaited apart: GCC 12 miscompiles a co_await inside a conditional expression.
             if (attempt.second) {
                 const std::string txnId = "orvex_cmt_" + microsNow() + "_" + std::to_string(socialStableHash(type));
                 id = co_await api->sendMessageEvent(room.id(), type, txnId, content);

@@ -181,7 +181,6 @@ QCoro::Task<bool> MatrixSocialService::followUser(QString userId)
     std::vector<std::pair<const char*, std::string>> joined;
     const std::vector<std::pair<const char*, QString>> targets = {{"public_room_id", publicAlias},
                                                                    {"story_room_id", storyAlias}};
-    // No structured bindings here: GCC 12 destroys them twice across a co_await.
     const std::string owner = id.toStdString();
     for (const auto& target : targets) {
         const std::string alias = target.second.toStdString();
@@ -227,7 +226,6 @@ QCoro::Task<std::optional<std::string>> MatrixSocialService::joinUsersRoom(std::
     if (!client)
         co_return std::nullopt;
     // Anyone may put a room under someone's alias: only his own counts as his wall.
-    // Awaited apart from the test: GCC 12 miscompiles co_await inside a condition.
     const std::optional<bool> madeByOwner = co_await peekRoomMadeBy(*client, roomId, ownerId);
     if (madeByOwner != true) {
         try {

@@ -75,7 +75,6 @@ QCoro::Task<void> MatrixSocialService::sendReaction(QString key, QString targetE
     const std::string target = targetEventId.toStdString();
     if (hints.isRemove) {
         // Whatever key the caller names, the newest own reaction goes; votes and event answers stay.
-        // Named: GCC 12 loses a range-for temporary across a co_await.
         const std::vector<OwnReaction> reactions = ownLiveReactions(*client, room->id(), target);
         for (const OwnReaction& reaction : reactions) {
             if (isControlReactionKey(reaction.key))

@@ -154,7 +154,6 @@ QCoro::Task<void> MatrixSocialService::joinAndLoadHistory(std::string target, in
         client = _client();
         if (!client)
             co_return;
-        // Awaited apart from the test: GCC 12 miscompiles co_await inside a condition.
         const bool arrived = co_await _waitForJoinedRoom(*client, roomId);
         if (!arrived)
             co_return;

@@ -43,7 +43,6 @@ QCoro::Task<void> answerWithControlReaction(MatrixSocialService& service, QStrin
     const std::string target = postId.toStdString();
     try {
         bool withdrawn = false;
-        // Named: GCC 12 loses a range-for temporary across a co_await.
         const std::vector<OwnReaction> reactions = ownLiveReactions(*client, room->id(), target);
         for (const OwnReaction& reaction : reactions) {
             if (reaction.key == answer.key) {
@@ -79,7 +78,6 @@ QString MatrixSocialService::buildEventRsvpKey(const QString& answer)
 QCoro::Task<void> MatrixSocialService::votePollOption(bool allowsMultipleAnswers, int optionIndex, QString postId,
                                                       std::optional<QString> roomHint)
 {
-    // Handed on, not awaited: GCC 12 destroys a braced argument of an awaited coroutine twice.
     ControlAnswer answer{buildPollVoteKey(optionIndex), allowsMultipleAnswers ? QString() : kPollVotePrefix,
                          "poll_unvote", "poll_change_vote",
                          "Không tìm thấy phòng Matrix của bài viết. Bình chọn chưa được ghi nhận.",

@@ -16,7 +16,6 @@ MatrixRoomService& roomsOf(MatrixService& session) { return MatrixRoomService::i
 QCoro::Task<std::optional<QByteArray>> within(std::function<QCoro::Task<std::optional<QByteArray>>()> work, int limitMs)
 {
     auto result = std::make_shared<std::optional<QByteArray>>();
-    // Built apart: GCC 12 miscompiles temporaries inside a co_await.
     std::function<QCoro::Task<void>()> fill = [work, result]() -> QCoro::Task<void> { *result = co_await work(); };
     try {
         co_await awaitWithin(std::move(fill), std::chrono::milliseconds(limitMs));

@@ -49,7 +49,6 @@ QCoro::Task<std::optional<RoomLastEvent>> lastEventFromServer(platform::matrix::
 {
     auto events = std::make_shared<std::vector<StoredEvent>>();
     auto api = client.api();
-    // Built apart: GCC 12 miscompiles temporaries inside a co_await.
     std::function<QCoro::Task<void>()> fetch = [api, roomId, events] { return fetchNewestPage(api, roomId, events); };
     co_await awaitWithin(std::move(fetch), kServerRefreshLimit);
     // The page comes as the server keeps it: wrapped in an encrypted room.

@@ -123,7 +123,6 @@ public:
                     throw std::runtime_error(reply_->errorString().toStdString());
                 co_return std::nullopt;
             }
-            // Named: GCC 12 may run a temporary awaiter in a condition twice.
             NextProgress progress(progress_.get(), idleLimit);
             const bool moved = co_await progress;
             if (!moved) {

@@ -32,7 +32,6 @@ QCoro::Task<void> readWhole(std::shared_ptr<AiHttpClient> client, AiHttpRequest 
     }
 }
 
-// QStringLiteral inside a coroutine does not compile with GCC 12.
 QList<DirectAIMessage> connectionTestMessages()
 {
     return {DirectAIMessage{.role = QStringLiteral("user"), .content = QStringLiteral("Xin chào, hãy trả lời: OK")}};
@@ -135,7 +134,6 @@ QCoro::Task<AiWholeResponse> DirectAIClient::post(AiHttpRequest request, std::ch
 {
     request.headLimit = limit;
     auto response = std::make_shared<AiWholeResponse>();
-    // Named: a temporary function in the awaited call is destroyed twice by GCC 12.
     std::function<QCoro::Task<void>()> work = [client = httpClient_, request, response] {
         return readWhole(client, request, response);
     };

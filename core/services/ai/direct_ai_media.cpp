@@ -26,8 +26,6 @@ constexpr auto kSpeechLimit = 45s;
 constexpr qsizetype kLeastImageBytes = 2048;
 constexpr qsizetype kLeastSpeechBytes = 256;
 
-// QStringLiteral inside a coroutine does not compile with GCC 12, so texts are made here.
-
 AiHttpRequest providerPost(const AIEndpoint& endpoint, const QString& path, const nlohmann::ordered_json& body)
 {
     AiHttpRequest request;
@@ -277,7 +275,6 @@ QCoro::Task<QByteArray> DirectAIClient::generateIllustrationBytes(AIConfig confi
                                                                   int height, int paletteIndex)
 {
     const QString subject = illustrationSubject(prompt);
-    // Awaited apart from the test: GCC 12 miscompiles co_await inside a condition.
     const std::optional<QByteArray> generated = co_await generateImage(config, subject, std::nullopt, width, height);
     if (generated)
         co_return *generated;

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::chrono::seconds kExtractionLimit{25};
 
-// QStringLiteral inside a coroutine does not compile with GCC 12.
 QList<DirectAIMessage> extractionMessages(const QDateTime& now, const QString& text)
 {
     return {DirectAIMessage{.role = QStringLiteral("system"), .content = taskExtractionPrompt(now)},

@@ -28,7 +28,6 @@ QList<DirectAIMessage> transcriptionMessages(const QString& recording)
     };
 }
 
-// QStringLiteral inside a coroutine does not compile with GCC 12.
 QString recordingUri(const QByteArray& bytes, const QString& mimeType)
 {
     return QStringLiteral("data:") + mimeType + QStringLiteral(";base64,") + QString::fromLatin1(bytes.toBase64());

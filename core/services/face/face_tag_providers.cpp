@@ -81,8 +81,6 @@ QCoro::Task<void> FaceTagNotifier::enableWithTemplates(QVariant templates)
     const std::optional<std::vector<FaceVector>> vectors = faceTemplatesOfList(templates);
     if (!vectors || vectors->empty())
         throw std::invalid_argument("no face templates to enable");
-    // Named first: GCC 12 frees a lambda's captures twice when it is made
-    // inside the awaited expression.
     Action enable = [chosen = *vectors](FaceTagService& service) { return service.enable(chosen); };
     co_await run(std::move(enable));
 }

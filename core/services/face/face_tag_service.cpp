@@ -49,7 +49,6 @@ QCoro::Task<FaceTagEntry> FaceTagService::read()
 
 QCoro::Task<FaceTagEntry> FaceTagService::update(std::function<void(FaceTagEntry&)> mutation)
 {
-    // Named, not a temporary: GCC 12 destroys temporaries of a co_await twice.
     const EncryptedJsonVault::Updater updater = [mutation](const std::optional<StoreJson>& current) {
         FaceTagEntry entry = FaceTagEntry::from(current);
         mutation(entry);

@@ -42,7 +42,6 @@ QCoro::Task<T> OnnxFaceEngine::serial(std::function<T(const Sessions&)> work)
 {
     // Released on every path, so a failed task never holds up the next.
     const AsyncMutex::Lock turn = co_await chain_.lock();
-    // Named, not a temporary of the await: GCC 12 destroys those twice.
     QFuture<Outcome<T>> running = QtConcurrent::run([this, work = std::move(work)]() -> Outcome<T> {
         try {
             return {work(ensureLoaded()), nullptr};

@@ -26,7 +26,6 @@ core::DirectAIMessage captionRequest(const QByteArray& jpeg)
     return message;
 }
 
-// QStringLiteral inside a coroutine does not compile with GCC 12.
 AIImageEditException emptyAnswer()
 {
     return AIImageEditException(QStringLiteral("AI không trả về nội dung. Model đang chọn có thể không đọc được ảnh — "

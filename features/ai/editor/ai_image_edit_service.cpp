@@ -105,7 +105,6 @@ QCoro::Task<QByteArray> AIImageEditService::editOpenAI(QByteArray jpeg, QString 
         client_->send(openAIRequest(jpeg, model, prompt, target));
     const std::shared_ptr<core::AiStreamedResponse> response = co_await std::move(sending);
     auto body = std::make_shared<QByteArray>();
-    // Named: a temporary function in the awaited call is destroyed twice by GCC 12.
     std::function<QCoro::Task<void>()> reading = [response, limit = requestTimeout, body] {
         return readBody(response.get(), limit, body);
     };

@@ -173,31 +173,24 @@ RenderedImage encodeJpeg(const QImage& image, int quality)
     return rendered;
 }
 
-// The work is named: a temporary function in an awaited call is destroyed twice by GCC 12.
 QCoro::Task<QImage> decodeImageBounded(QByteArray bytes, int maxEdge)
 {
-    auto work = [bytes = std::move(bytes), maxEdge] { return decodeImageBoundedNow(bytes, maxEdge); };
-    QCoro::Task<QImage> decoding = onWorker(std::move(work));
-    co_return co_await std::move(decoding);
+    return onWorker([bytes = std::move(bytes), maxEdge] { return decodeImageBoundedNow(bytes, maxEdge); });
 }
 
 QCoro::Task<RenderedImage> renderAdjustedJpeg(QImage image, ImageAdjustments adjustments, int quality)
 {
-    auto work = [image = std::move(image), adjustments, quality] {
+    return onWorker([image = std::move(image), adjustments, quality] {
         return encodeJpeg(renderAdjustedImage(image, adjustments), quality);
-    };
-    QCoro::Task<RenderedImage> rendering = onWorker(std::move(work));
-    co_return co_await std::move(rendering);
+    });
 }
 
 QCoro::Task<QByteArray> downscaledJpeg(QByteArray bytes)
 {
-    auto work = [bytes = std::move(bytes)] {
+    return onWorker([bytes = std::move(bytes)] {
         const QImage image = decodeImageBoundedNow(bytes, kAiCopyMaxEdge);
         return encodeJpeg(renderAdjustedImage(image, {}), kAiCopyJpegQuality).bytes;
-    };
-    QCoro::Task<QByteArray> rendering = onWorker(std::move(work));
-    co_return co_await std::move(rendering);
+    });
 }
 
 } // namespace tessaly::features::ai

@@ -26,7 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The texts live out here: string literals inside a coroutine do not compile with GCC 12.
 const QString kPickFailure = u"Không chọn được ảnh: "_s;
 const QString kNoPicker = u"Máy này không có hộp chọn tệp."_s;
 const QString kNoCamera = u"Máy này không có camera."_s;

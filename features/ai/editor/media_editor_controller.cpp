@@ -9,12 +9,6 @@
 namespace tessaly::features::ai {
 namespace {
 
-// QStringLiteral inside a coroutine does not compile with GCC 12.
-QString openingLabel()
-{
-    return QStringLiteral("Đang mở ảnh...");
-}
-
 QString openFailure(const ImageRenderError& error)
 {
     return QStringLiteral("Không mở được ảnh: ") + QString::fromUtf8(error.what());
@@ -172,10 +166,9 @@ void MediaEditorController::load(const QByteArray& bytes)
 QCoro::Task<void> MediaEditorController::loadPhoto(QByteArray bytes)
 {
     const QPointer<MediaEditorController> self(this);
-    setBusy(true, openingLabel());
+    setBusy(true, QStringLiteral("Đang mở ảnh..."));
     try {
-        QCoro::Task<QImage> decoding = decodeImageBounded(std::move(bytes));
-        QImage decoded = co_await std::move(decoding);
+        QImage decoded = co_await decodeImageBounded(std::move(bytes));
         if (!self)
             co_return;
         photo_ = std::move(decoded);

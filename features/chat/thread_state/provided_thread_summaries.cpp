@@ -24,7 +24,6 @@ QCoro::Task<void> markThreadOpenedWith(platform::ProviderContainer& providers, Q
                                        std::optional<QString> latestReplyEventId)
 {
     ProvidedThreadSummaries summaries(providers);
-    // Named: GCC 12 mishandles brace-initialised coroutine arguments.
     const ThreadReadView view{&providers, &summaries};
     try {
         auto marking = markThreadOpened(view, roomId, rootId, latestReplyEventId);

@@ -381,7 +381,6 @@ void ThreadViewController::locateTarget()
         return;
     [](QPointer<ThreadViewController> self, core::MatrixRoomService* rooms, QString room, QString root,
        QString target, int generation, int session) -> QCoro::Task<void> {
-        // Named functions, not temporaries: GCC 12 destroys lambda temporaries of a co_await twice.
         const std::function<bool()> cancelled = [self, generation, session] {
             return !self || self->locateGeneration_ != generation || self->sessionGeneration() != session;
         };
@@ -528,7 +527,6 @@ void ThreadViewController::markRead(const QString& newestLaidOutEventId, bool at
             co_return;
         platform::ProviderContainer& providers = self->providers_;
         ProvidedThreadSummaries summaries(providers);
-        // Named: GCC 12 mishandles brace-initialised coroutine arguments.
         const ThreadReadView view{&providers, &summaries};
         try {
             auto marking = markThreadOpened(view, room, root, reply);

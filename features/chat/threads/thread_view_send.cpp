@@ -102,7 +102,6 @@ QCoro::Task<void> ThreadViewController::sendReply(QString text, std::optional<Ti
                 throw MessageSendException(QStringLiteral("Không thể gửi phản hồi. Nội dung được giữ lại."),
                                            QStringLiteral("SEND_FAILED"));
             core::MatrixRoomService& rooms = joinedRoomService(room);
-            // Named, not a temporary: GCC 12 destroys a lambda temporary in a co_await twice.
             std::function<void()> onEcho = [echoed, settle] {
                 *echoed = true;
                 settle();

@@ -374,7 +374,6 @@ QCoro::Task<void> VoiceWaveformPlayerController::runTranscribe()
         core::TimelineMessage message;
         message.eventId = eventId_;
         std::optional<QByteArray> bytes;
-        // Not inside a conditional expression: g++ 12 destroys such an awaited temporary twice.
         if (core::MatrixRoomService* rooms = core::MatrixRoomService::existing())
             bytes = co_await rooms->getMediaBytes(roomId_, message);
         if (!self)

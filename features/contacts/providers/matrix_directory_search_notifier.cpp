@@ -82,7 +82,6 @@ QCoro::Task<void> MatrixDirectorySearchNotifier::run(QPointer<MatrixDirectorySea
     auto page = std::make_shared<std::optional<MatrixDirectoryPage>>();
     std::exception_ptr failure;
     try {
-        // Named: GCC 12 destroys a closure made inside a co_await expression twice.
         std::function<QCoro::Task<void>()> work = [gateway, query, page] { return fetchPage(gateway, query, page); };
         co_await core::awaitWithin(std::move(work), timeout);
     } catch (...) {

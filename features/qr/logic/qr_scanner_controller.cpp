@@ -137,7 +137,6 @@ QCoro::Task<void> QrScannerController::readPicture(QString path)
     QPointer<QrScannerController> self(this);
     setProcessing(true);
     // Only the decoding leaves the UI thread, as with the camera's frames.
-    // Named before the wait: GCC 12 destroys temporaries of a co_await expression twice.
     const QFuture<QVariantList> decoding =
         QtConcurrent::run([image = QImage(path)] { return widgets::detection(widgets::readQrCodes(image)); });
     const QVariantList barcodes = co_await decoding;

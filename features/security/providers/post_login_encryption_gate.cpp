@@ -83,7 +83,6 @@ QCoro::Task<std::optional<EncryptionGateRequirement>> checkWithin(EncryptionGate
 {
     auto requirement = std::make_shared<EncryptionGateRequirement>();
     try {
-        // Built apart: GCC 12 miscompiles temporaries inside a co_await.
         std::function<QCoro::Task<void>()> read = [check, requirement] { return readRequirement(check, requirement); };
         co_await core::awaitWithin(std::move(read), limit);
     } catch (const std::exception& error) {

@@ -203,7 +203,6 @@ QCoro::Task<void> SessionManagementController::runLoad()
         const auto detailed = std::make_shared<std::vector<DeviceSessionInfo>>();
         bool timedOut = false;
         try {
-            // Built apart: GCC 12 miscompiles temporaries inside a co_await.
             std::function<QCoro::Task<void>()> load = detailedSessionsInto(detailed);
             co_await core::awaitWithin(std::move(load), loadLimitForTesting().value_or(kLoadLimit));
         } catch (const core::TimeoutError&) {

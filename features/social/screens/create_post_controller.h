@@ -119,6 +119,8 @@ public:
     QVariant poll() const;
     QString pollQuestion() const { return poll_ ? poll_->question() : QString(); }
     QStringList pollOptions() const { return poll_ ? poll_->options() : QStringList(); }
+    // The property's reader leaves QObject's event handler in sight.
+    using PageController::event;
     QVariant event() const;
     QString eventTitle() const { return event_ ? event_->title() : QString(); }
     QString eventLine() const;

@@ -233,8 +233,7 @@ void EditPostController::save()
     const qsizetype uploads = newMedia_.size() + newFiles_.size();
     setProgress(uploads > 0 ? uploadStep(1, int(uploads)) : label("saving"));
     changed();
-    // Copies: what is added or removed while it runs belongs to the next save. Named: GCC 12
-    // destroys a braced argument of a coroutine twice.
+    // Copies: what is added or removed while it runs belongs to the next save.
     SaveRequest request{.postId = postId(),
                         .text = text_.trimmed(),
                         .mediaUrls = keptMediaUrls_,

@@ -154,7 +154,6 @@ QCoro::Task<void> PostCommentsScreenController::send(QString text, std::optional
 {
     QPointer<PostCommentsScreenController> self(this);
     const QString postId = postId_;
-    // Named, not temporaries: GCC 12 destroys a coroutine's temporary arguments twice.
     std::optional<QString> addressee;
     std::optional<QString> parent;
     if (target) {

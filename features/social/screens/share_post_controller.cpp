@@ -130,7 +130,6 @@ QCoro::Task<void> SharePostController::runShareToFeed(QString note)
     const QString text = share_post::wallPostText(shared, note);
     std::exception_ptr failure;
     try {
-        // Named before the wait: GCC 12 destroys temporaries of a co_await expression twice.
         core::FeedNotifier::PostOptions options{.mediaUrls = shared.mediaUrls()};
         co_await holder.createPost(text, true, std::move(options));
         holder.incrementShareCount(shared.id());

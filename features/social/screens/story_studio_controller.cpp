@@ -283,7 +283,6 @@ QCoro::Task<void> StoryStudioController::runPublish(QString caption)
             const QString url = gateway.downloadUrl(co_await gateway.uploadFile(picked->bytes, name));
             reference = picked->video ? videoReference(url) : url;
         }
-        // Made before the wait: GCC 12 destroys a conditional's temporary in a co_await expression twice.
         std::optional<QString> storyCaption;
         if (!caption.isEmpty())
             storyCaption = caption;

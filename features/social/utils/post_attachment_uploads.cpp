@@ -72,7 +72,6 @@ QCoro::Task<PostAttachmentUploadResult> uploadPostAttachments(QList<PostMediaEnt
     for (int i = 0; i < media.size(); ++i) {
         step();
         const bool video = isVideo && isVideo(media[i]);
-        // Tasks made before the waits: GCC 12 destroys temporaries of a co_await expression twice.
         QCoro::Task<QByteArray> reading = contentOf(media[i]);
         QByteArray bytes = co_await reading;
         QCoro::Task<QString> sending = uploadSocialFile(std::move(bytes), postMediaUploadName(media[i], i, video), {});

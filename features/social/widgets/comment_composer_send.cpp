@@ -88,7 +88,6 @@ QCoro::Task<void> CommentComposerController::runSend(QString text)
         const QString name = comment_composer::uploadNameFor(imageName, QDateTime::currentMSecsSinceEpoch());
         QString failure;
         try {
-            // Named before the waits: GCC 12 destroys temporaries of a co_await expression twice.
             std::function<void(double)> progress = [self](double fraction) {
                 if (!self)
                     return;

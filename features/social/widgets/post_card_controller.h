@@ -57,6 +57,8 @@ public:
     bool hasMedia() const;
     bool hasFiles() const;
     QVariantMap poll() const;
+    // The property's reader leaves QObject's event handler in sight.
+    using PageController::event;
     QVariantMap event() const;
     QVariantMap counts() const;
     QVariantMap reaction() const;

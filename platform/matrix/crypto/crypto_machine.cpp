@@ -20,8 +20,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kOneTimeKeyAlgorithm = "signed_curve25519";
 
-// "<algorithm>:<key id>", built in place: g++ 12 misreads the bounds of the
-// chained operator+ form (-Warray-bounds).
+// "<algorithm>:<key id>".
 std::string oneTimeKeyName(const std::string& keyId)
 {
     std::string name(kOneTimeKeyAlgorithm);

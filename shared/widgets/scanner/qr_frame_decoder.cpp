@@ -37,7 +37,6 @@ void QrFrameDecoder::onFrame(const QVideoFrame& frame)
 QCoro::Task<void> QrFrameDecoder::decode(QImage image)
 {
     QPointer<QrFrameDecoder> self(this);
-    // Named before the wait: GCC 12 destroys temporaries of a co_await expression twice.
     const QFuture<std::vector<ScannedBarcode>> decoding =
         QtConcurrent::run([image = std::move(image)] { return readQrCodes(image); });
     const std::vector<ScannedBarcode> codes = co_await decoding;

@@ -103,7 +103,7 @@ TEST_F(FaceTagEnableListTest, TheNotifierEnablesWithTheListAndRefusesAnythingEls
                                             [&] { return notifier.value().hasData(); }));
 
     EXPECT_THROW(awaitTask(notifier.enableWithTemplates(QVariantList{})), std::invalid_argument);
-    EXPECT_THROW(awaitTask(notifier.enableWithTemplates(QVariantList{QVariantList{1.0, 2.0}})), std::invalid_argument);
+    EXPECT_THROW(awaitTask(notifier.enableWithTemplates(QVariantList{QVariant(QVariantList{1.0, 2.0})})), std::invalid_argument);
     EXPECT_TRUE(account->calls.isEmpty());
 
     awaitTask(notifier.enableWithTemplates(faceTemplateList({fakes::unitVector(1), fakes::unitVector(1)})));

@@ -57,7 +57,7 @@ public:
     QCoro::Task<std::set<QString>> joinedMembers(QString) override
     {
         account_->requireReachable();
-        // A copy: GCC 12 moves from what co_return names, even a member.
+        // A copy: QCoro's Task moves from an lvalue that co_return names.
         std::set<QString> members = account_->members;
         co_return members;
     }

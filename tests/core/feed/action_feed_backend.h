@@ -9,7 +9,7 @@ namespace tessaly::core {
 
 // The feed's backend whose actions a test answers: each is written down, may wait until the test lets it
 // go, and is refused with the message the test gave it.
-// Answers are copies of the members: GCC 12 moves from a member named in co_return.
+// Answers are copies of the members: QCoro's Task moves from an lvalue that co_return names.
 class ActionFeedBackend : public FakeFeedBackend {
 public:
     QStringList calls;
@@ -150,8 +150,7 @@ public:
     }
 
 private:
-    // Not a coroutine: the call is written down at once, and the texts of an awaited call's arguments are
-    // never handed to a coroutine as temporaries (GCC 12 destroys those twice).
+    // Not a coroutine: the call is written down at once.
     QCoro::Task<void> pass(const QString& operation, const QString& detail)
     {
         calls << (detail.isEmpty() ? operation : operation + u' ' + detail);

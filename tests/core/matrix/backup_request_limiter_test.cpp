@@ -1,8 +1,8 @@
 #include "core/matrix/backup_request_limiter.h"
 
-#include "await_value.h"
 #include "manual_guard_clock.h"
 #include "platform/http/http_error.h"
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
 #include <QCoroSignal>
@@ -14,7 +14,7 @@ namespace {
 
 using platform::http::HttpError;
 using platform::http::HttpResponse;
-using tessaly::testing::awaitValue;
+using tessaly::testing::awaitTask;
 using tessaly::testing::ManualGuardClock;
 using tessaly::testing::nextEmission;
 using tessaly::testing::OnceGate;
@@ -44,7 +44,7 @@ public:
     bool awaitStart(int index)
     {
         return hasStarted_[index]
-            || awaitValue(nextEmission(started_[index].get(), &OnceGate::opened)) || hasStarted_[index];
+            || awaitTask(nextEmission(started_[index].get(), &OnceGate::opened)) || hasStarted_[index];
     }
 
 private:
@@ -94,17 +94,17 @@ TEST_F(BackupRequestLimiterTest, RunsFourAtOnceAndLetsTheOthersInInOrder)
     EXPECT_EQ(limiter.waiting(), 2);
 
     downloads.finish(2);
-    EXPECT_EQ(awaitValue(std::move(tasks[2])).body, "2");
+    EXPECT_EQ(awaitTask(std::move(tasks[2])).body, "2");
     ASSERT_TRUE(downloads.awaitStart(4));
     EXPECT_FALSE(downloads.hasStarted(5));
 
     downloads.finish(0);
-    EXPECT_EQ(awaitValue(std::move(tasks[0])).body, "0");
+    EXPECT_EQ(awaitTask(std::move(tasks[0])).body, "0");
     ASSERT_TRUE(downloads.awaitStart(5));
 
     for (const int i : {1, 3, 4, 5}) {
         downloads.finish(i);
-        EXPECT_EQ(awaitValue(std::move(tasks[i])).body, QByteArray::number(i));
+        EXPECT_EQ(awaitTask(std::move(tasks[i])).body, QByteArray::number(i));
     }
     EXPECT_EQ(limiter.inFlight(), 0);
     EXPECT_EQ(limiter.waiting(), 0);
@@ -116,13 +116,13 @@ TEST_F(BackupRequestLimiterTest, FailedDownloadGivesItsSlotBack)
     send(downloads, 0, 5, 1);
 
     downloads.finish(1);
-    EXPECT_THROW(awaitValue(std::move(tasks[1])), HttpError);
+    EXPECT_THROW(awaitTask(std::move(tasks[1])), HttpError);
     ASSERT_TRUE(downloads.awaitStart(4));
     EXPECT_EQ(limiter.inFlight(), 4);
 
     for (const int i : {0, 2, 3, 4}) {
         downloads.finish(i);
-        awaitValue(std::move(tasks[i]));
+        awaitTask(std::move(tasks[i]));
     }
     EXPECT_EQ(limiter.inFlight(), 0);
 }
@@ -136,7 +136,7 @@ TEST_F(BackupRequestLimiterTest, WaiterGivesUpAtTheQueueDeadlineWithoutTakingASl
     EXPECT_EQ(limiter.waiting(), 1);
     clock->advance(1ms);
     try {
-        awaitValue(std::move(tasks[4]));
+        awaitTask(std::move(tasks[4]));
         ADD_FAILURE() << "the waiter got a slot";
     } catch (const HttpError& error) {
         EXPECT_EQ(error.kind(), HttpError::Kind::TimedOut);
@@ -147,7 +147,7 @@ TEST_F(BackupRequestLimiterTest, WaiterGivesUpAtTheQueueDeadlineWithoutTakingASl
 
     for (int i = 0; i < 4; ++i) {
         downloads.finish(i);
-        awaitValue(std::move(tasks[i]));
+        awaitTask(std::move(tasks[i]));
     }
     EXPECT_EQ(limiter.inFlight(), 0);
 }
@@ -169,12 +169,12 @@ TEST_F(BackupRequestLimiterTest, DownloadThatNeverEndsGivesItsSlotBackOnceAtTheS
     // The stuck downloads ending late give nothing back a second time.
     for (int i = 0; i < 4; ++i) {
         downloads.finish(i);
-        awaitValue(std::move(tasks[i]));
+        awaitTask(std::move(tasks[i]));
     }
     EXPECT_EQ(limiter.inFlight(), 2);
     for (const int i : {4, 5}) {
         downloads.finish(i);
-        awaitValue(std::move(tasks[i]));
+        awaitTask(std::move(tasks[i]));
     }
     EXPECT_EQ(limiter.inFlight(), 0);
     EXPECT_EQ(clock->pending(), 0u) << "a finished download left its deadline running";

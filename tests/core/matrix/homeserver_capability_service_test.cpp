@@ -1,7 +1,7 @@
 #include "core/matrix/homeserver_capability_service.h"
 #include "core/utils/debug_console.h"
 #include "platform/http/http_client.h"
-#include "await_value.h"
+#include "tests/support/await_task.h"
 #include "stub_http_server.h"
 
 #include <QMap>
@@ -10,7 +10,7 @@
 namespace tessaly::core {
 namespace {
 
-using tessaly::testing::awaitValue;
+using tessaly::testing::awaitTask;
 using tessaly::testing::StubHttpServer;
 using tessaly::testing::StubRequest;
 using tessaly::testing::StubResponse;
@@ -51,7 +51,7 @@ protected:
     HomeserverCapabilities discover(const QString& requester, bool forceRefresh = false,
                                     std::optional<QString> token = std::nullopt)
     {
-        return awaitValue(service_.discover(homeserver(), requester, forceRefresh, std::move(token)));
+        return awaitTask(service_.discover(homeserver(), requester, forceRefresh, std::move(token)));
     }
 
     qsizetype requestsTo(const QByteArray& path) const
@@ -142,7 +142,7 @@ TEST_F(HomeserverCapabilityServiceTest, ConcurrentCallsShareOneProbeEvenWithForc
             + int(third.registrationEnabled.value_or(false));
     };
     const QUrl url = homeserver();
-    EXPECT_EQ(awaitValue(together(service_.discover(url, anonymous, false), service_.discover(url, anonymous, false),
+    EXPECT_EQ(awaitTask(together(service_.discover(url, anonymous, false), service_.discover(url, anonymous, false),
                                   service_.discover(url, anonymous, true))),
               3);
     EXPECT_EQ(server_.requests().size(), 4);
@@ -153,7 +153,7 @@ TEST_F(HomeserverCapabilityServiceTest, JoinedCallersAndCacheHitsGetTheWholeAnsw
     const QUrl url = homeserver();
     auto first = service_.discover(url, anonymous, false);
     auto joined = service_.discover(url, anonymous, false);
-    const HomeserverCapabilities answers[] = {awaitValue(std::move(first)), awaitValue(std::move(joined)),
+    const HomeserverCapabilities answers[] = {awaitTask(std::move(first)), awaitTask(std::move(joined)),
                                               discover(anonymous), discover(anonymous)};
     for (const HomeserverCapabilities& answer : answers) {
         EXPECT_EQ(answer.registrationFlows.size(), 1u);
@@ -253,7 +253,7 @@ TEST_F(HomeserverCapabilityServiceTest, ALogoutDuringAProbeKeepsItsResultOutOfTh
     const QUrl url = homeserver();
     auto running = service_.discover(url, alice, false);
     service_.invalidate(alice);
-    EXPECT_EQ(awaitValue(std::move(running)).registrationEnabled, true);
+    EXPECT_EQ(awaitTask(std::move(running)).registrationEnabled, true);
 
     discover(alice);
     EXPECT_EQ(requestsTo(registerPath), 2);

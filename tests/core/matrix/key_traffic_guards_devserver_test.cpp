@@ -7,9 +7,9 @@
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_log.h"
-#include "await_value.h"
 #include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/test_homeserver.h"
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
 #include <QCoroSignal>
@@ -29,7 +29,6 @@ using platform::matrix::LogEvent;
 using platform::matrix::MatrixClient;
 using platform::matrix::MatrixLog;
 using tessaly::testing::awaitTask;
-using tessaly::testing::awaitValue;
 using tessaly::testing::ManualGuardClock;
 using tessaly::testing::OnceGate;
 using namespace std::chrono_literals;
@@ -156,9 +155,9 @@ protected:
 
     std::string startBackup()
     {
-        awaitValue(client_->loginWithPassword(user_, kPassword, "guards"));
-        awaitValue(client_->encryption()->createBackup());
-        return awaitValue(client_->api()->getBackupVersion()).at("version").get<std::string>();
+        awaitTask(client_->loginWithPassword(user_, kPassword, "guards"));
+        awaitTask(client_->encryption()->createBackup());
+        return awaitTask(client_->api()->getBackupVersion()).at("version").get<std::string>();
     }
 
     tessaly::testing::TestHomeserver server_;
@@ -175,9 +174,9 @@ TEST_F(KeyTrafficGuardsDevserverTest, DuplicateOneTimeKeyHoldsTheLibrarysKeyUplo
     // starts with: a store that was lost and made again.
     platform::http::HttpClient http;
     platform::matrix::MatrixApi api(http, server_.url());
-    const platform::matrix::LoginResult login = awaitValue(api.loginWithPassword(user_, kPassword, "guards"));
+    const platform::matrix::LoginResult login = awaitTask(api.loginWithPassword(user_, kPassword, "guards"));
     api.setAccessToken(login.accessToken);
-    awaitValue(api.uploadKeys({{"one_time_keys", {{"signed_curve25519:AAAAAQ", "stale"}}}}));
+    awaitTask(api.uploadKeys({{"one_time_keys", {{"signed_curve25519:AAAAAQ", "stale"}}}}));
 
     awaitTask(client_->init(ClientSession{login.accessToken, login.userId, login.deviceId, "guards", server_.url()}));
     ASSERT_TRUE(awaitKeyUploads(1));
@@ -214,15 +213,15 @@ TEST_F(KeyTrafficGuardsDevserverTest, FifthBackupDownloadWaitsWhileVersionAndWho
         restores.push_back(client_->encryption()->restoreRoomKey("!room" + std::to_string(i) + ":localhost", "s"));
     ASSERT_TRUE(awaitHeld(BackupRequestLimiter::maxInFlight));
 
-    awaitValue(client_->api()->getBackupVersion());
-    awaitValue(client_->api()->getBackupKeys(version));
+    awaitTask(client_->api()->getBackupVersion());
+    awaitTask(client_->api()->getBackupKeys(version));
     EXPECT_EQ(wire_->heldCount(), BackupRequestLimiter::maxInFlight) << "the fifth download went out";
 
     wire_->releaseAll();
     ASSERT_TRUE(awaitHeld(1)) << "the fifth download did not follow";
     wire_->releaseAll();
     for (QCoro::Task<bool>& restore : restores)
-        EXPECT_FALSE(awaitValue(std::move(restore)));
+        EXPECT_FALSE(awaitTask(std::move(restore)));
 }
 
 TEST_F(KeyTrafficGuardsDevserverTest, QueuedDownloadGivesUpAndStuckDownloadsLoseTheirSlots)
@@ -237,7 +236,7 @@ TEST_F(KeyTrafficGuardsDevserverTest, QueuedDownloadGivesUpAndStuckDownloadsLose
     QCoro::Task<bool> queued = client_->encryption()->restoreRoomKey("!queued:localhost", "s");
     clock_->advance(BackupRequestLimiter::queueDeadline);
     try {
-        awaitValue(std::move(queued));
+        awaitTask(std::move(queued));
         ADD_FAILURE() << "the queued download got a slot";
     } catch (const HttpError& error) {
         EXPECT_EQ(error.kind(), HttpError::Kind::TimedOut);
@@ -249,9 +248,9 @@ TEST_F(KeyTrafficGuardsDevserverTest, QueuedDownloadGivesUpAndStuckDownloadsLose
     QCoro::Task<bool> later = client_->encryption()->restoreRoomKey("!later:localhost", "s");
     ASSERT_TRUE(awaitHeld(5));
     wire_->releaseAll();
-    EXPECT_FALSE(awaitValue(std::move(later)));
+    EXPECT_FALSE(awaitTask(std::move(later)));
     for (QCoro::Task<bool>& restore : stuck)
-        EXPECT_FALSE(awaitValue(std::move(restore)));
+        EXPECT_FALSE(awaitTask(std::move(restore)));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "core/matrix/local_http_interceptor.h"
 
-#include "await_value.h"
+#include "tests/support/await_task.h"
 #include "core/matrix/backup_request_outcome.h"
 #include "core/matrix/verification_send_guard.h"
 #include "core/services/app_log_service.h"
@@ -17,7 +17,7 @@ using platform::http::HttpError;
 using platform::http::HttpRequest;
 using platform::http::HttpResponse;
 using tessaly::testing::answerWithStatus;
-using tessaly::testing::awaitValue;
+using tessaly::testing::awaitTask;
 using tessaly::testing::RecordingTransport;
 using namespace std::chrono_literals;
 
@@ -56,12 +56,12 @@ class LocalHttpInterceptorTest : public ::testing::Test {
 protected:
     void SetUp() override { AppLogService::clear(); }
 
-    HttpResponse sendOk(HttpRequest r) { return awaitValue(interceptor.send(std::move(r))); }
+    HttpResponse sendOk(HttpRequest r) { return awaitTask(interceptor.send(std::move(r))); }
 
     std::exception_ptr sendFailing(HttpRequest r)
     {
         try {
-            awaitValue(interceptor.send(std::move(r)));
+            awaitTask(interceptor.send(std::move(r)));
         } catch (...) {
             return std::current_exception();
         }
@@ -276,7 +276,7 @@ TEST_F(LocalHttpInterceptorTest, BackupDownloadsOfAGoneOwnerAreRefused)
 
         std::exception_ptr error;
         try {
-            awaitValue(owned.send(request("GET", c.url)));
+            awaitTask(owned.send(request("GET", c.url)));
         } catch (...) {
             error = std::current_exception();
         }
@@ -300,10 +300,10 @@ TEST_F(LocalHttpInterceptorTest, OwnerIsCheckedAgainWhenAQueuedDownloadGetsItsSl
 
     current = false;
     inner->releaseNext();
-    EXPECT_EQ(awaitValue(std::move(running[0])).status, 200);
+    EXPECT_EQ(awaitTask(std::move(running[0])).status, 200);
     std::exception_ptr queued;
     try {
-        awaitValue(std::move(running[4]));
+        awaitTask(std::move(running[4]));
     } catch (...) {
         queued = std::current_exception();
     }
@@ -312,7 +312,7 @@ TEST_F(LocalHttpInterceptorTest, OwnerIsCheckedAgainWhenAQueuedDownloadGetsItsSl
     EXPECT_EQ(inner->requests().size(), BackupRequestLimiter::maxInFlight);
     for (int i = 1; i < 4; ++i) {
         inner->releaseNext();
-        awaitValue(std::move(running[i]));
+        awaitTask(std::move(running[i]));
     }
 }
 
@@ -358,7 +358,7 @@ TEST_F(LocalHttpInterceptorTest, KeyUploadOfAnInactiveSessionIsRefusedUnsent)
 {
     current = false;
     try {
-        awaitValue(interceptor.send(request("POST", "https://hs.example/_matrix/client/v3/keys/upload", "{}")));
+        awaitTask(interceptor.send(request("POST", "https://hs.example/_matrix/client/v3/keys/upload", "{}")));
         ADD_FAILURE() << "the upload went out";
     } catch (const KeyUploadCooldownException& error) {
         EXPECT_EQ(error.kind(), KeyUploadBlockKind::inactiveSession);
@@ -387,14 +387,14 @@ TEST_F(LocalHttpInterceptorTest, NoTokenOrPasswordReachesTheLog)
         for (const int status : statuses) {
             inner->answer = answerWithStatus(status);
             try {
-                awaitValue(interceptor.send(r));
+                awaitTask(interceptor.send(r));
             } catch (...) {
             }
         }
         for (const std::exception_ptr& failure : failures) {
             inner->answer = [failure](const HttpRequest&) -> HttpResponse { std::rethrow_exception(failure); };
             try {
-                awaitValue(interceptor.send(r));
+                awaitTask(interceptor.send(r));
             } catch (...) {
             }
         }
@@ -420,7 +420,7 @@ TEST_F(LocalHttpInterceptorTest, EncryptedVerificationMessageWithoutCiphertextIs
         const VerificationSendGuard::Zone::Scope scope(binding);
         return interceptor.send(request("PUT", path, empty));
     }();
-    EXPECT_THROW(awaitValue(std::move(rejected)), VerificationSendRejected);
+    EXPECT_THROW(awaitTask(std::move(rejected)), VerificationSendRejected);
     EXPECT_TRUE(inner->requests().isEmpty());
     EXPECT_EQ(countStartingWith(LogLevel::warn, QStringLiteral("VERIFY_SEND_REJECTED: empty encrypted recipient")), 1);
 
@@ -430,7 +430,7 @@ TEST_F(LocalHttpInterceptorTest, EncryptedVerificationMessageWithoutCiphertextIs
         return interceptor.send(request("PUT", path, good));
     }();
     EXPECT_FALSE(binding->delivered);
-    awaitValue(std::move(sent));
+    awaitTask(std::move(sent));
     EXPECT_EQ(inner->requests().size(), 1);
     EXPECT_TRUE(binding->delivered);
 }
@@ -464,7 +464,7 @@ TEST_F(LocalHttpInterceptorTest, BackupLookupRecordsWhatTheServerAnswered)
         inner->answer = c.answer;
         inner->later = true;
         const HttpRequest download = request("GET", c.url);
-        const std::shared_ptr<BackupRequestOutcome> outcome = awaitValue(BackupRequestOutcome::run(
+        const std::shared_ptr<BackupRequestOutcome> outcome = awaitTask(BackupRequestOutcome::run(
             QStringLiteral("!r:hs"), QStringLiteral("sess"), QStringLiteral("3"), [&]() -> QCoro::Task<void> {
                 try {
                     co_await interceptor.send(download);

@@ -1,7 +1,7 @@
 #include "core/matrix/session_removal_uia.h"
 #include "platform/matrix/matrix_error.h"
-#include "await_value.h"
 
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
 #include <QCoroSignal>
@@ -12,7 +12,7 @@ namespace tessaly::core {
 namespace {
 
 using platform::matrix::MatrixError;
-using tessaly::testing::awaitValue;
+using tessaly::testing::awaitTask;
 using Json = nlohmann::ordered_json;
 
 const QUrl homeserver(QStringLiteral("https://hs.example"));
@@ -51,7 +51,7 @@ struct Screen {
                        [this]() -> QCoro::Task<std::optional<QString>> {
                            ++passwordPrompts;
                            active = active && !closeWhileAsking;
-                           // A copy: GCC 12 moves from a member named in co_return.
+                           // A copy: QCoro's Task moves from an lvalue that co_return names.
                            const std::optional<QString> typed = password;
                            co_return typed;
                        },
@@ -79,7 +79,7 @@ TEST(SessionRemovalUiaTest, FirstRequestSucceedingNeedsNoChallengeAndSendsDuplic
     Screen screen;
     const QStringList ids{QStringLiteral("DEV1"), QStringLiteral("DEV2"), QStringLiteral("DEV1")};
 
-    EXPECT_EQ(awaitValue(screen.run(uia, ids, false)), 7);
+    EXPECT_EQ(awaitTask(screen.run(uia, ids, false)), 7);
 
     ASSERT_EQ(screen.deletes.size(), 1u);
     EXPECT_EQ(screen.deletes[0].first, (QStringList{QStringLiteral("DEV1"), QStringLiteral("DEV2")}));
@@ -110,7 +110,7 @@ TEST(SessionRemovalUiaTest, PasswordIsAskedUnlessSsoIsPreferredThenItsFallbackPa
         Screen screen;
         screen.failures = {asFailure(challenge(passwordOrSso))};
 
-        EXPECT_EQ(awaitValue(screen.run(uia, {QStringLiteral("DEV1")}, c.preferSso)), 7);
+        EXPECT_EQ(awaitTask(screen.run(uia, {QStringLiteral("DEV1")}, c.preferSso)), 7);
 
         ASSERT_EQ(screen.deletes.size(), 2u);
         EXPECT_EQ(screen.deletes[1].second, Json::parse(c.retryAuth));
@@ -127,7 +127,7 @@ TEST(SessionRemovalUiaTest, NextStageFollowsTheCompletedOnes)
         R"({"session":"S1","completed":["m.login.password"],)"
         R"("flows":[{"stages":["m.login.password","m.login.email.identity"]},{"stages":["m.login.sso"]}]})"))};
 
-    EXPECT_EQ(awaitValue(screen.run(uia, {QStringLiteral("DEV1")}, true)), 7);
+    EXPECT_EQ(awaitTask(screen.run(uia, {QStringLiteral("DEV1")}, true)), 7);
 
     ASSERT_EQ(screen.fallbacks.size(), 1u);
     EXPECT_TRUE(screen.fallbacks[0].path().contains(QStringLiteral("/m.login.email.identity/")));
@@ -154,13 +154,13 @@ TEST(SessionRemovalUiaTest, ChallengesThatCannotBeAnsweredReachTheCaller)
         SessionRemovalUia uia;
         Screen screen;
         screen.failures = c.failures;
-        EXPECT_ANY_THROW(awaitValue(screen.run(uia, {QStringLiteral("DEV1")}, false)));
+        EXPECT_ANY_THROW(awaitTask(screen.run(uia, {QStringLiteral("DEV1")}, false)));
         EXPECT_EQ(screen.deletes.size(), c.failures.size());
 
         // The failed run left the instance free for the next one.
         screen.failures.clear();
         screen.deletes.clear();
-        EXPECT_EQ(awaitValue(screen.run(uia, {QStringLiteral("DEV1")}, false)), 7);
+        EXPECT_EQ(awaitTask(screen.run(uia, {QStringLiteral("DEV1")}, false)), 7);
     }
 }
 
@@ -170,7 +170,7 @@ TEST(SessionRemovalUiaTest, GivesUpAfterSixteenAttempts)
     Screen screen;
     screen.failures.assign(SessionRemovalUia::maxAttempts + 1, asFailure(challenge(passwordOrSso)));
     try {
-        awaitValue(screen.run(uia, {QStringLiteral("DEV1")}, false));
+        awaitTask(screen.run(uia, {QStringLiteral("DEV1")}, false));
         FAIL() << "the run completed";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "UIA did not complete");
@@ -201,7 +201,7 @@ TEST(SessionRemovalUiaTest, DeclinedOrAbandonedRunsEndWithNothing)
         Screen screen;
         screen.failures = {asFailure(challenge(passwordOrSso))};
         c.arrange(screen);
-        EXPECT_EQ(awaitValue(screen.run(uia, {QStringLiteral("DEV1")}, c.preferSso)), std::nullopt);
+        EXPECT_EQ(awaitTask(screen.run(uia, {QStringLiteral("DEV1")}, c.preferSso)), std::nullopt);
         EXPECT_EQ(screen.deletes.size(), c.deletes);
     }
 }
@@ -227,9 +227,9 @@ TEST(SessionRemovalUiaTest, ASecondRunWhileOneIsGoingEndsAtOnce)
             ids, userId);
     };
     auto first = start();
-    EXPECT_EQ(awaitValue(start()), std::nullopt);
+    EXPECT_EQ(awaitTask(start()), std::nullopt);
     gate.open();
-    EXPECT_EQ(awaitValue(std::move(first)), 1);
+    EXPECT_EQ(awaitTask(std::move(first)), 1);
     EXPECT_EQ(deletes, 1);
 }
 

@@ -88,7 +88,6 @@ protected:
 
     bool reaches(const QString& id, Stage stage)
     {
-        // Named: GCC 12 destroys a temporary coroutine argument twice.
         const std::function<bool(const Snapshot&)> done = jobInStage(id, stage);
         return awaitTask(queueReaches(queue_.get(), done));
     }

@@ -99,7 +99,6 @@ private:
         serving_ = false;
     }
 
-    // The answers are built outside the coroutines: GCC 12 miscompiles braced lists inside them.
     static std::string succeeded(Json result)
     {
         result["ok"] = true;

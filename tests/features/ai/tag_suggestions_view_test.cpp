@@ -301,7 +301,7 @@ TEST_F(TagSuggestionsScreenTest, EnablingReadsTheAgreementThenTakesTheEnrolments
     const QVariantList templates{QVariant(QVariantList(128, 0.0))};
     QVariantList first = templates.front().toList();
     first[0] = 1.0;
-    QMetaObject::invokeMethod(find(u"faceEnrollmentPage"_s), "enrolled", Q_ARG(QVariant, QVariantList{first}));
+    QMetaObject::invokeMethod(find(u"faceEnrollmentPage"_s), "enrolled", Q_ARG(QVariant, QVariantList{QVariant(first)}));
     ASSERT_TRUE(waitFor([this] { return controller->status() == u"active"_s && !controller->busy(); }))
         << controller->errorText().toStdString();
     EXPECT_TRUE(controller->hasTemplates());

@@ -58,7 +58,7 @@ protected:
     }
 
     core::AIConfig config;
-    // A copy: g++ 12 moves a co_returned member out of the fixture.
+    // A copy: QCoro's Task moves from an lvalue that co_return names.
     CoreDirectAIClient chat{client, [this]() -> QCoro::Task<core::AIConfig> { co_return core::AIConfig(config); }};
 };
 

@@ -119,7 +119,7 @@ public:
                                                                      AiCandidateChain chain) override
     {
         extractions.push_back({std::move(userId), std::move(text), chain});
-        // A copy: g++ 12 moves a co_returned member out of the client.
+        // A copy: QCoro's Task moves from an lvalue that co_return names.
         co_return std::optional<core::MatrixTask>(extractedTask);
     }
 

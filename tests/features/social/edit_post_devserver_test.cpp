@@ -112,7 +112,6 @@ TEST_F(EditPostUploadsTest, NewMediaAndAFileUploadOneAfterAnotherAndAChangeDurin
                    {saved.fileAttachments()[0].url(), "%PDF-1.4 kế hoạch", u"Kế hoạch.pdf"_s}};
     platform::http::HttpClient http;
     for (const auto& upload : uploads) {
-        // Named: GCC 12 destroys a braced argument of a coroutine twice.
         platform::http::HttpRequest request{"GET", QUrl(upload.link)};
         const platform::http::HttpResponse answer = awaitTask(http.send(std::move(request)));
         ASSERT_EQ(answer.status, 200) << upload.link.toStdString();

@@ -1,6 +1,6 @@
 #include "platform/http/fixed_timeout_transport.h"
 
-#include "await_value.h"
+#include "tests/support/await_task.h"
 #include "recording_transport.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 namespace tessaly::platform::http {
 namespace {
 
-using tessaly::testing::awaitValue;
+using tessaly::testing::awaitTask;
 using tessaly::testing::RecordingTransport;
 using namespace std::chrono_literals;
 
@@ -31,7 +31,7 @@ TEST(FixedTimeoutTransportTest, FillsInOnlyAMissingTimeOut)
         HttpRequest request{"GET", QUrl("https://hs.example/_matrix/client/versions")};
         request.timeout = c.given;
 
-        const HttpResponse response = awaitValue(transport.send(request));
+        const HttpResponse response = awaitTask(transport.send(request));
 
         EXPECT_EQ(response.status, 200);
         ASSERT_EQ(inner->requests().size(), 1);
@@ -47,7 +47,7 @@ TEST(FixedTimeoutTransportTest, CloseClosesTheInnerTransport)
     transport.close();
     EXPECT_TRUE(inner->isClosed());
     const HttpRequest request{"GET", QUrl("https://hs.example/")};
-    EXPECT_THROW(awaitValue(transport.send(request)), HttpError);
+    EXPECT_THROW(awaitTask(transport.send(request)), HttpError);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 #include "stub_http_server.h"
-#include "await_value.h"
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 #include "tests/support/span_mark.h"
 
@@ -16,14 +16,14 @@ namespace {
 using testing::StubHttpServer;
 using testing::StubRequest;
 using testing::StubResponse;
-using tessaly::testing::awaitValue;
+using tessaly::testing::awaitTask;
 using tessaly::testing::nextEmission;
 using namespace std::chrono_literals;
 
 HttpError failure(HttpClient& client, HttpRequest request)
 {
     try {
-        awaitValue(client.send(std::move(request)));
+        awaitTask(client.send(std::move(request)));
     } catch (const HttpError& error) {
         return error;
     }
@@ -40,7 +40,7 @@ HttpError::Kind failureKind(HttpClient& client, HttpRequest request)
 void expectConnectionsClosed(StubHttpServer& server)
 {
     while (server.openConnections() > 0)
-        ASSERT_TRUE(awaitValue(nextEmission(&server, &StubHttpServer::connectionClosed)));
+        ASSERT_TRUE(awaitTask(nextEmission(&server, &StubHttpServer::connectionClosed)));
 }
 
 TEST(HttpClientTest, SendsMethodHeadersAndBodyAndReturnsTheAnswer)
@@ -51,7 +51,7 @@ TEST(HttpClientTest, SendsMethodHeadersAndBodyAndReturnsTheAnswer)
     request.header("Authorization", "Bearer abc").header("Content-Type", "application/json");
     request.body = R"({"k":"v"})";
 
-    const HttpResponse response = awaitValue(client.send(request));
+    const HttpResponse response = awaitTask(client.send(request));
 
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body, R"({"ok":true})");
@@ -68,7 +68,7 @@ TEST(HttpClientTest, ErrorStatusCarriesStatusAndBody)
     StubHttpServer server([](const StubRequest&) { return StubResponse{404, R"({"errcode":"M_NOT_FOUND"})"}; });
     HttpClient client;
     try {
-        awaitValue(client.send({"GET", server.url()}));
+        awaitTask(client.send({"GET", server.url()}));
         FAIL() << "a 404 was reported as success";
     } catch (const HttpError& error) {
         EXPECT_EQ(error.kind(), HttpError::Kind::Status);
@@ -87,7 +87,7 @@ TEST(HttpClientTest, AnswerHeadersCanBeReadInAnyCase)
     HttpClient client;
 
     const HttpRequest plain{"GET", server.url().resolved(QUrl("/ok"))};
-    const HttpResponse response = awaitValue(client.send(plain));
+    const HttpResponse response = awaitTask(client.send(plain));
     EXPECT_EQ(response.header("x-trace"), QByteArray("abc"));
     EXPECT_EQ(response.header("X-TRACE"), QByteArray("abc"));
     EXPECT_EQ(response.header("retry-after"), std::nullopt);
@@ -138,7 +138,7 @@ TEST(HttpClientTest, BodyThatKeepsMovingMayTakeLongerThanTheTimeOut)
     request.timeout = 2s;
     const tessaly::testing::SpanMark timeoutSpan(2s);
 
-    const HttpResponse response = awaitValue(client.send(request));
+    const HttpResponse response = awaitTask(client.send(request));
 
     EXPECT_EQ(response.body, trickle.body);
     EXPECT_TRUE(timeoutSpan.passed()) << "the body came faster than the time-out; the test proves nothing";
@@ -173,7 +173,7 @@ TEST(HttpClientTest, ASinkGetsTheBodyOfASuccessAsItArrives)
     HttpRequest request{"GET", server.url().resolved(QUrl("/file"))};
     request.bodySink = &sink;
 
-    const HttpResponse response = awaitValue(client.send(request));
+    const HttpResponse response = awaitTask(client.send(request));
     EXPECT_TRUE(response.body.isEmpty());
     EXPECT_EQ(sink.data(), streamed.body);
 
@@ -213,7 +213,7 @@ TEST(HttpClientTest, ABodyOverTheLimitEndsTheRequestWhetherDeclaredOrNot)
         HttpRequest request{"GET", server.url()};
         request.maxBodyBytes = 16;
         if (c.fits) {
-            EXPECT_EQ(awaitValue(client.send(request)).body, answer.body);
+            EXPECT_EQ(awaitTask(client.send(request)).body, answer.body);
             continue;
         }
         const HttpError error = failure(client, request);

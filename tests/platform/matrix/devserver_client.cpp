@@ -4,7 +4,7 @@
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/security_bootstrap_cross_signing.h"
-#include "await_value.h"
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
 namespace tessaly::testing {
@@ -20,7 +20,7 @@ int callHold(const QUrl& server, const QByteArray& method, const QString& hook, 
     platform::http::HttpRequest request{method, server.resolved(QUrl(QStringLiteral("/_devserver/hold/v1/") + hook))};
     // Longer than the hold's own ceiling of two minutes.
     request.timeout = std::chrono::seconds(150);
-    const platform::http::HttpResponse answer = awaitValue(http.send(std::move(request)));
+    const platform::http::HttpResponse answer = awaitTask(http.send(std::move(request)));
     return Json::parse(answer.body.toStdString()).value(count, 0);
 }
 
@@ -37,7 +37,7 @@ std::optional<std::string> registerDevserverAccount(const QUrl& server, const st
     Json body{{"username", user}, {"password", password}, {"auth", {{"type", "m.login.dummy"}}}};
     platform::http::HttpClient http;
     MatrixApi api(http, server);
-    const RegisterOutcome registered = awaitValue(api.registerAccount(std::move(body)));
+    const RegisterOutcome registered = awaitTask(api.registerAccount(std::move(body)));
     if (!registered.session)
         return std::nullopt;
     return registered.session->userId;
@@ -61,7 +61,7 @@ std::optional<Json> inventDevserverDevice(const QUrl& server, const std::string&
     platform::http::HttpRequest request{"POST", hook};
     request.header("Content-Type", "application/json");
     request.body = QByteArray::fromStdString(Json{{"user_id", userId}, {"device_id", deviceId}}.dump());
-    const platform::http::HttpResponse answer = awaitValue(http.send(std::move(request)));
+    const platform::http::HttpResponse answer = awaitTask(http.send(std::move(request)));
     if (answer.status != 200)
         return std::nullopt;
     return Json::parse(answer.body.toStdString()).value("device_keys", Json::object());
@@ -83,7 +83,7 @@ std::unique_ptr<MatrixClient> loggedInClient(const QUrl& server, const QTemporar
                                              PickleKeySource pickleKey)
 {
     auto client = devserverClient(server, dir, std::move(pickleKey));
-    awaitValue(client->loginWithPassword(user, password, deviceName));
+    awaitTask(client->loginWithPassword(user, password, deviceName));
     return client;
 }
 

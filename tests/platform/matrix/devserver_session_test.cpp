@@ -2,11 +2,11 @@
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/sync_loop.h"
 #include "platform/matrix/timeline.h"
-#include "await_value.h"
 #include "devserver_client.h"
 #include "test_homeserver.h"
 #include "timeline_waits.h"
 
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
 #include <QCoroSignal>
@@ -17,7 +17,6 @@ namespace tessaly::platform::matrix {
 namespace {
 
 using tessaly::testing::awaitTask;
-using tessaly::testing::awaitValue;
 using tessaly::testing::messageBodies;
 using tessaly::testing::reachStatus;
 
@@ -54,19 +53,19 @@ TEST_F(DevserverSessionTest, RegisterSendPageBackAndResumeFromTheStore)
 {
     MatrixApi api(http_, server_.url());
     // Registration runs its one auth stage from the flows the server reports.
-    const RegisterOutcome first = awaitValue(api.registerAccount({{"username", alice_}, {"password", "pw-123456"}}));
+    const RegisterOutcome first = awaitTask(api.registerAccount({{"username", alice_}, {"password", "pw-123456"}}));
     ASSERT_TRUE(first.auth.has_value());
     ASSERT_EQ(first.auth->nextStage(), "m.login.dummy");
-    const RegisterOutcome second = awaitValue(api.registerAccount(
+    const RegisterOutcome second = awaitTask(api.registerAccount(
         {{"username", alice_}, {"password", "pw-123456"},
          {"auth", {{"type", "m.login.dummy"}, {"session", first.auth->session.value_or("")}}}}));
     ASSERT_TRUE(second.session.has_value());
-    const LoginResult login = awaitValue(api.loginWithPassword(alice_, "pw-123456"));
-    EXPECT_EQ(awaitValue(api.whoami()), login.userId);
+    const LoginResult login = awaitTask(api.loginWithPassword(alice_, "pw-123456"));
+    EXPECT_EQ(awaitTask(api.whoami()), login.userId);
 
-    const std::string roomId = awaitValue(api.createRoom({{"name", "Lobby"}}));
+    const std::string roomId = awaitTask(api.createRoom({{"name", "Lobby"}}));
     for (int i = 0; i < 6; ++i)
-        awaitValue(api.sendMessageEvent(roomId, "m.room.message", "pre-" + std::to_string(i),
+        awaitTask(api.sendMessageEvent(roomId, "m.room.message", "pre-" + std::to_string(i),
                                         {{"msgtype", "m.text"}, {"body", "old " + std::to_string(i)}}));
 
     std::optional<std::string> savedToken;
@@ -76,17 +75,17 @@ TEST_F(DevserverSessionTest, RegisterSendPageBackAndResumeFromTheStore)
         SyncLoop loop(api, store);
         loop.setFilter({{"room", {{"timeline", {{"limit", 2}}}}}});
         loop.start();
-        ASSERT_TRUE(awaitValue(nextSync(&loop)).has_value());
+        ASSERT_TRUE(awaitTask(nextSync(&loop)).has_value());
         EXPECT_EQ(store.timeline(roomId, 100).size(), 2u);
 
         Timeline timeline(api, store, roomId);
         timeline.load(50);
         QObject::connect(&loop, &SyncLoop::synced, &timeline, &Timeline::applySync);
-        EXPECT_GT(awaitValue(timeline.loadOlder(20)), 0);
+        EXPECT_GT(awaitTask(timeline.loadOlder(20)), 0);
         EXPECT_GT(store.timeline(roomId, 100).size(), 6u);
 
         const std::string txn = timeline.send("m.room.message", {{"msgtype", "m.text"}, {"body", "hello"}});
-        EXPECT_TRUE(awaitValue(reachStatus(&timeline, txn, TimelineItem::Status::Synced)));
+        EXPECT_TRUE(awaitTask(reachStatus(&timeline, txn, TimelineItem::Status::Synced)));
         loop.stop();
         savedToken = store.nextBatch();
         storedEvents = store.timeline(roomId, 100).size();
@@ -98,10 +97,10 @@ TEST_F(DevserverSessionTest, RegisterSendPageBackAndResumeFromTheStore)
     restarted.setAccessToken(login.accessToken);
     MatrixStore store(storePath());
     EXPECT_EQ(store.nextBatch(), savedToken);
-    awaitValue(restarted.sendMessageEvent(roomId, "m.room.message", "after", {{"msgtype", "m.text"}, {"body", "new"}}));
+    awaitTask(restarted.sendMessageEvent(roomId, "m.room.message", "after", {{"msgtype", "m.text"}, {"body", "new"}}));
     SyncLoop loop(restarted, store);
     loop.start();
-    const std::optional<SyncChanges> resumed = awaitValue(nextSync(&loop));
+    const std::optional<SyncChanges> resumed = awaitTask(nextSync(&loop));
     ASSERT_TRUE(resumed.has_value());
     EXPECT_EQ(timelineEventsOf(*resumed, roomId), 1u);
     EXPECT_EQ(store.timeline(roomId, 100).size(), storedEvents + 1);
@@ -121,12 +120,12 @@ TEST(DevserverPagingTest, AGapSyncedWhileABackPageIsOnItsWayIsLoadedWhenPagingOn
     ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server.url(), user, "pw-123456"));
     http::HttpClient http;
     MatrixApi api(http, server.url());
-    awaitValue(api.loginWithPassword(user, "pw-123456"));
-    const std::string roomId = awaitValue(api.createRoom({{"name", "Khoảng trống"}}));
+    awaitTask(api.loginWithPassword(user, "pw-123456"));
+    const std::string roomId = awaitTask(api.createRoom({{"name", "Khoảng trống"}}));
     std::vector<std::string> written;
     const auto say = [&](const std::string& body) {
         const std::string txn = "t" + std::to_string(written.size());
-        awaitValue(api.sendMessageEvent(roomId, "m.room.message", txn, {{"msgtype", "m.text"}, {"body", body}}));
+        awaitTask(api.sendMessageEvent(roomId, "m.room.message", txn, {{"msgtype", "m.text"}, {"body", body}}));
         written.push_back(body);
     };
     for (int i = 0; i < 6; ++i)
@@ -137,7 +136,7 @@ TEST(DevserverPagingTest, AGapSyncedWhileABackPageIsOnItsWayIsLoadedWhenPagingOn
     SyncLoop loop(api, store);
     loop.setFilter({{"room", {{"timeline", {{"limit", 2}}}}}});
     loop.start();
-    ASSERT_TRUE(awaitValue(nextSync(&loop)).has_value());
+    ASSERT_TRUE(awaitTask(nextSync(&loop)).has_value());
     Timeline timeline(api, store, roomId);
     timeline.load(50);
     QObject::connect(&loop, &SyncLoop::synced, &timeline, &Timeline::applySync);
@@ -149,16 +148,16 @@ TEST(DevserverPagingTest, AGapSyncedWhileABackPageIsOnItsWayIsLoadedWhenPagingOn
     for (int i = 0; i < 6; ++i)
         say("new " + std::to_string(i));
     loop.start();
-    const std::optional<SyncChanges> gap = awaitValue(nextSync(&loop));
+    const std::optional<SyncChanges> gap = awaitTask(nextSync(&loop));
     ASSERT_TRUE(gap.has_value());
     ASSERT_EQ(gap->rooms.size(), 1u);
     ASSERT_TRUE(gap->rooms[0].limited);
     ASSERT_TRUE(timeline.isLoadingOlder()) << "the page asked before the gap is still on its way";
     ASSERT_EQ(tessaly::testing::releaseHeldAnswers(server.url()), 1);
-    awaitValue(std::move(page));
+    awaitTask(std::move(page));
 
     while (timeline.canLoadOlder())
-        awaitValue(timeline.loadOlder(50));
+        awaitTask(timeline.loadOlder(50));
     EXPECT_EQ(messageBodies(timeline.items()), written) << "every event between the page and the gap is loaded";
     std::vector<StoredEvent> stored = store.timeline(roomId, 100);
     EXPECT_EQ(stored.front().type, "m.room.create");

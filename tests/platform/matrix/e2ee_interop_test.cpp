@@ -2,10 +2,10 @@
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
-#include "await_value.h"
 #include "devserver_client.h"
 #include "e2ee_peer_process.h"
 #include "test_homeserver.h"
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 #include "tests/support/process_runner.h"
 #include "timeline_waits.h"
@@ -20,7 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using nlohmann::json;
-using tessaly::testing::awaitValue;
+using tessaly::testing::awaitTask;
 using tessaly::testing::E2eePeer;
 using tessaly::testing::PeerProgram;
 using tessaly::testing::ok;
@@ -42,7 +42,7 @@ public:
 
     void login(const std::string& user)
     {
-        awaitValue(client_->loginWithPassword(user, kE2eeOurPassword, "our device"));
+        awaitTask(client_->loginWithPassword(user, kE2eeOurPassword, "our device"));
     }
 
     Timeline& timeline(const std::string& roomId)
@@ -91,7 +91,7 @@ public:
     {
         Timeline& room = timeline(roomId);
         const std::string txn = room.send("m.room.message", {{"msgtype", "m.text"}, {"body", body}});
-        const bool synced = awaitValue(tessaly::testing::reachStatus(&room, txn, TimelineItem::Status::Synced));
+        const bool synced = awaitTask(tessaly::testing::reachStatus(&room, txn, TimelineItem::Status::Synced));
         const auto& items = room.items();
         const auto sent = std::find_if(items.begin(), items.end(),
                                        [&](const TimelineItem& item) { return item.event.transactionId == txn; });
@@ -146,7 +146,7 @@ protected:
     std::string ourRoomThePeerJoins(OurDevice& ours, E2eePeer& peer, const std::string& name)
     {
         ours.login(ourUser_);
-        const std::string roomId = awaitValue(ours.client().api()->createRoom(
+        const std::string roomId = awaitTask(ours.client().api()->createRoom(
             {{"name", name}, {"invite", {peerUserId_}}, {"initial_state", {kE2eeEncryption}}}));
         const bool joined = ok(peerLogin(peer)) && ok(peer.run({{"command", "join"}, {"room_id", roomId}}));
         return joined ? roomId : std::string();
@@ -162,7 +162,7 @@ protected:
             return {};
         const std::string roomId = created.value("room_id", std::string());
         ours.login(ourUser_);
-        awaitValue(ours.client().api()->join(roomId));
+        awaitTask(ours.client().api()->join(roomId));
         return ours.syncUntil([&] { return ours.knowsRoom(roomId); }) ? roomId : std::string();
     }
 

@@ -1,6 +1,6 @@
 #include "e2ee_peer_process.h"
 
-#include "await_value.h"
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
 #include <QDeadlineTimer>
@@ -82,7 +82,7 @@ QCoro::Task<nlohmann::json> E2eePeer::command(nlohmann::json command)
 
 nlohmann::json E2eePeer::run(nlohmann::json command)
 {
-    return awaitValue(this->command(std::move(command)));
+    return awaitTask(this->command(std::move(command)));
 }
 
 ::testing::AssertionResult ok(const nlohmann::json& answer)

@@ -4,11 +4,11 @@
 #include "platform/matrix/crypto/unpadded_base64.h"
 #include "platform/matrix/security_bootstrap_restore.h"
 #include "platform/matrix/sync_changes.h"
-#include "await_value.h"
 #include "devserver_client.h"
 #include "e2ee_peer_process.h"
 #include "security_bootstrap_test_device.h"
 #include "test_homeserver.h"
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 #include "tests/support/await_ceiling.h"
 
@@ -20,7 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using tessaly::testing::awaitTask;
-using tessaly::testing::awaitValue;
 using tessaly::testing::E2eePeer;
 using tessaly::testing::ok;
 using tessaly::testing::PeerProgram;
@@ -61,7 +60,7 @@ protected:
     // The bodies of the room's encrypted messages as the client decrypts them.
     static std::vector<std::string> bodiesOf(MatrixClient& client, const std::string& roomId)
     {
-        const Json history = awaitValue(client.api()->messages(roomId, std::nullopt, Direction::Backward, 50));
+        const Json history = awaitTask(client.api()->messages(roomId, std::nullopt, Direction::Backward, 50));
         std::vector<std::string> bodies;
         for (const Json& raw : history.at("chunk")) {
             const StoredEvent event = parseEvent(raw);
@@ -75,7 +74,7 @@ protected:
     {
         const Json encryption{{"type", "m.room.encryption"}, {"state_key", ""},
                               {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
-        return awaitValue(client.api()->createRoom({{"name", "Sao lưu"}, {"initial_state", {encryption}}}));
+        return awaitTask(client.api()->createRoom({{"name", "Sao lưu"}, {"initial_state", {encryption}}}));
     }
 
     // Sends an m.text message encrypted; returns its m.room.encrypted content.
@@ -83,8 +82,8 @@ protected:
                               const std::string& transactionId)
     {
         const Json content =
-            awaitValue(client.encryption()->encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", body}}));
-        awaitValue(client.api()->sendMessageEvent(roomId, "m.room.encrypted", transactionId, content));
+            awaitTask(client.encryption()->encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", body}}));
+        awaitTask(client.api()->sendMessageEvent(roomId, "m.room.encrypted", transactionId, content));
         return content;
     }
 
@@ -106,7 +105,7 @@ TEST_F(KeyBackupDevserverTest, ANewDeviceRestoresTheKeysAndReadsTheHistory)
     Device first(server_.url(), user_);
     const std::string roomId = createEncryptedRoom(first.client());
     ASSERT_TRUE(first.knowsRoom(roomId));
-    const std::string backupKey = awaitValue(first.encryption().createBackup());
+    const std::string backupKey = awaitTask(first.encryption().createBackup());
     const Json content = sendEncrypted(first.client(), roomId, "Tin nhắn cũ", "backup-txn-1");
     // The new session goes up with the next round.
     awaitTask(first.encryption().sendOutgoingRequests());
@@ -114,12 +113,12 @@ TEST_F(KeyBackupDevserverTest, ANewDeviceRestoresTheKeysAndReadsTheHistory)
     Device second(server_.url(), user_);
     ASSERT_TRUE(second.knowsRoom(roomId));
     const std::string wrongKey(backupKey.size(), '\x01');
-    EXPECT_THROW(awaitValue(second.encryption().restoreFromBackup(wrongKey)), KeyBackupError);
+    EXPECT_THROW(awaitTask(second.encryption().restoreFromBackup(wrongKey)), KeyBackupError);
     // Signed by the first device, which the second does not trust yet.
     EXPECT_THROW(awaitTask(second.encryption().enableExistingBackup(backupKey)), KeyBackupError);
     EXPECT_FALSE(second.encryption().machine().backupVersion());
 
-    EXPECT_EQ(awaitValue(second.encryption().restoreFromBackup(backupKey)), 1u);
+    EXPECT_EQ(awaitTask(second.encryption().restoreFromBackup(backupKey)), 1u);
     EXPECT_EQ(bodiesOf(second.client(), roomId), std::vector<std::string>{"Tin nhắn cũ"});
 
     // A device that trusts the first one uses the backup and fetches one session on demand.
@@ -127,8 +126,8 @@ TEST_F(KeyBackupDevserverTest, ANewDeviceRestoresTheKeysAndReadsTheHistory)
     ASSERT_TRUE(third.knowsRoom(roomId));
     useBackupSignedBy(third.encryption(), first.encryption().machine(), backupKey);
     EXPECT_TRUE(third.encryption().machine().backupVersion());
-    EXPECT_FALSE(awaitValue(third.encryption().restoreRoomKey(roomId, "no such session")));
-    EXPECT_TRUE(awaitValue(third.encryption().restoreRoomKey(roomId, content.at("session_id").get<std::string>())));
+    EXPECT_FALSE(awaitTask(third.encryption().restoreRoomKey(roomId, "no such session")));
+    EXPECT_TRUE(awaitTask(third.encryption().restoreRoomKey(roomId, content.at("session_id").get<std::string>())));
     EXPECT_EQ(bodiesOf(third.client(), roomId), std::vector<std::string>{"Tin nhắn cũ"});
 }
 
@@ -137,7 +136,7 @@ TEST_F(KeyBackupDevserverTest, ADeviceWithTheBackupKeyLoadsEverySessionOfARoom)
     Device first(server_.url(), user_);
     const std::string roomId = createEncryptedRoom(first.client());
     ASSERT_TRUE(first.knowsRoom(roomId));
-    const std::string backupKey = awaitValue(first.encryption().createBackup());
+    const std::string backupKey = awaitTask(first.encryption().createBackup());
     sendEncrypted(first.client(), roomId, "Phiên thứ nhất", "room-keys-txn-1");
     first.encryption().machine().invalidateGroupSession(roomId);
     sendEncrypted(first.client(), roomId, "Phiên thứ hai", "room-keys-txn-2");
@@ -146,8 +145,8 @@ TEST_F(KeyBackupDevserverTest, ADeviceWithTheBackupKeyLoadsEverySessionOfARoom)
     Device second(server_.url(), user_);
     ASSERT_TRUE(second.knowsRoom(roomId));
     useBackupSignedBy(second.encryption(), first.encryption().machine(), backupKey);
-    EXPECT_EQ(awaitValue(second.encryption().restoreRoomKeys("!other:localhost")), 0u);
-    EXPECT_EQ(awaitValue(second.encryption().restoreRoomKeys(roomId)), 2u);
+    EXPECT_EQ(awaitTask(second.encryption().restoreRoomKeys("!other:localhost")), 0u);
+    EXPECT_EQ(awaitTask(second.encryption().restoreRoomKeys(roomId)), 2u);
     EXPECT_EQ(bodiesOf(second.client(), roomId), (std::vector<std::string>{"Phiên thứ hai", "Phiên thứ nhất"}));
 }
 
@@ -156,7 +155,7 @@ TEST_F(KeyBackupDevserverTest, TheBackupAndItsKeySurviveARestartOfTheClient)
     BootstrapTestDevice first(server_.url(), user_, kBackupPassword);
     const std::string roomId = createEncryptedRoom(first.client());
     ASSERT_TRUE(first.knowsRoom(roomId));
-    std::string backupKey = awaitValue(first.encryption().createBackup());
+    std::string backupKey = awaitTask(first.encryption().createBackup());
     const std::optional<std::string> version = first.encryption().machine().backupVersion();
     ASSERT_TRUE(version);
 
@@ -168,7 +167,7 @@ TEST_F(KeyBackupDevserverTest, TheBackupAndItsKeySurviveARestartOfTheClient)
     const Json content = sendEncrypted(first.client(), roomId, "Sau khi khởi động lại", "restart-txn-1");
     const std::string sessionId = content.at("session_id").get<std::string>();
     awaitTask(first.encryption().sendOutgoingRequests());
-    const Json backedUp = awaitValue(first.client().api()->getBackupKeys(*version, roomId));
+    const Json backedUp = awaitTask(first.client().api()->getBackupKeys(*version, roomId));
     EXPECT_TRUE(backedUp.at("sessions").contains(sessionId)) << backedUp.dump();
 
     // A device that enabled the backup fetches a session with the stored key after its restart.
@@ -177,7 +176,7 @@ TEST_F(KeyBackupDevserverTest, TheBackupAndItsKeySurviveARestartOfTheClient)
     useBackupSignedBy(second.encryption(), first.encryption().machine(), backupKey);
     second.restart();
     EXPECT_TRUE(second.encryption().hasBackupKey());
-    EXPECT_TRUE(awaitValue(second.encryption().restoreRoomKey(roomId, sessionId)));
+    EXPECT_TRUE(awaitTask(second.encryption().restoreRoomKey(roomId, sessionId)));
     EXPECT_EQ(bodiesOf(second.client(), roomId), std::vector<std::string>{"Sau khi khởi động lại"});
 }
 
@@ -186,11 +185,11 @@ TEST_F(KeyBackupDevserverTest, AVersionReplacedOnTheServerIsDroppedAcrossARestar
     BootstrapTestDevice device(server_.url(), user_, kBackupPassword);
     const std::string roomId = createEncryptedRoom(device.client());
     ASSERT_TRUE(device.knowsRoom(roomId));
-    awaitValue(device.encryption().createBackup());
+    awaitTask(device.encryption().createBackup());
     // Another device of ours replaces the backup with one of its own.
     Json replacement{{"algorithm", "m.megolm_backup.v1.curve25519-aes-sha2"},
                      {"auth_data", {{"public_key", crypto::PkDecryptionHolder::generate().publicKey()}}}};
-    awaitValue(device.client().api()->createBackupVersion(std::move(replacement)));
+    awaitTask(device.client().api()->createBackupVersion(std::move(replacement)));
 
     // The next upload hears M_WRONG_ROOM_KEYS_VERSION.
     sendEncrypted(device.client(), roomId, "Sau khi thay bản sao lưu", "replaced-txn-1");
@@ -239,7 +238,7 @@ TEST_F(JsSdkKeyBackupInteropTest, OurNewDeviceRestoresThePeersBackupWithItsRecov
     BootstrapTestDevice ours(server_.url(), user_, kBackupPassword);
     ASSERT_TRUE(ours.knowsRoom(roomId));
     SecurityRestore restore(ours.client());
-    const RestoreResult result = awaitValue(restore.withRecoveryKey(storage.at("recovery_key")));
+    const RestoreResult result = awaitTask(restore.withRecoveryKey(storage.at("recovery_key")));
     EXPECT_TRUE(result.crossSigningImported);
     EXPECT_TRUE(result.backupEnabled);
     EXPECT_EQ(result.restoredSessions, 1u);
@@ -253,7 +252,7 @@ TEST_F(JsSdkKeyBackupInteropTest, ANewPeerDeviceRestoresOurBackupWithOurRecovery
     ASSERT_TRUE(ours.knowsRoom(roomId));
     ScriptedBootstrapHandler handler(ScriptedBootstrapHandler::Answers{});
     SecurityBootstrap bootstrap(ours.client());
-    const std::optional<std::string> recoveryKey = awaitValue(bootstrap.run(handler));
+    const std::optional<std::string> recoveryKey = awaitTask(bootstrap.run(handler));
     ASSERT_TRUE(recoveryKey);
     sendEncrypted(ours.client(), roomId, "Tin nhắn của máy này", "interop-backup-txn-1");
     awaitTask(ours.encryption().sendOutgoingRequests());

@@ -2,7 +2,7 @@
 #include "platform/http/http_client.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_error.h"
-#include "await_value.h"
+#include "tests/support/await_task.h"
 #include "stub_http_server.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,6 @@ using testing::StubHttpServer;
 using testing::StubRequest;
 using testing::StubResponse;
 using tessaly::testing::awaitTask;
-using tessaly::testing::awaitValue;
 
 // Answers by request target; anything unknown is a Matrix 404.
 class ApiTest : public ::testing::Test {
@@ -34,7 +33,7 @@ TEST_F(ApiTest, PathSegmentsArePercentEncodedAndTheTokenIsSent)
 {
     answers_["/_matrix/client/v3/rooms/%21r%3Aex.org/state/m.room.name/a%2Fb%20c"] = {200, R"({"event_id":"$e1"})"};
     api_.setAccessToken("secret");
-    const std::string id = awaitValue(api_.sendStateEvent("!r:ex.org", "m.room.name", "a/b c", {{"name", "x"}}));
+    const std::string id = awaitTask(api_.sendStateEvent("!r:ex.org", "m.room.name", "a/b c", {{"name", "x"}}));
     EXPECT_EQ(id, "$e1");
     ASSERT_EQ(server_.requests().size(), 1);
     EXPECT_EQ(server_.requests()[0].method, "PUT");
@@ -67,9 +66,9 @@ TEST_F(ApiTest, ReceiptsAndReadMarkersPostWhatTheyAreAskedFor)
 
 TEST_F(ApiTest, InvalidIdsAreRefusedBeforeSending)
 {
-    EXPECT_THROW(awaitValue(api_.sendMessageEvent("#alias:ex.org", "m.room.message", "t1", {})), MatrixError);
+    EXPECT_THROW(awaitTask(api_.sendMessageEvent("#alias:ex.org", "m.room.message", "t1", {})), MatrixError);
     EXPECT_THROW(awaitTask(api_.invite("!r:ex.org", "bob")), MatrixError);
-    EXPECT_THROW(awaitValue(api_.event("!r:ex.org", "e1")), MatrixError);
+    EXPECT_THROW(awaitTask(api_.event("!r:ex.org", "e1")), MatrixError);
     EXPECT_TRUE(server_.requests().isEmpty());
 }
 
@@ -88,7 +87,7 @@ TEST_F(ApiTest, ServerErrorsAndMalformedAnswersAreTypedErrors)
     for (const auto& c : cases) {
         answers_["/_matrix/client/v3/account/whoami"] = c.answer;
         try {
-            awaitValue(api_.whoami());
+            awaitTask(api_.whoami());
             ADD_FAILURE() << "accepted " << c.answer.body.constData();
         } catch (const MatrixError& error) {
             EXPECT_EQ(error.kind(), c.kind) << c.answer.body.constData();
@@ -101,7 +100,7 @@ TEST_F(ApiTest, RegisterReturnsTheAuthFlowsOn401)
 {
     answers_["/_matrix/client/v3/register"] = {
         401, R"({"flows":[{"stages":["m.login.dummy"]}],"session":"s1","params":{}})"};
-    const RegisterOutcome outcome = awaitValue(api_.registerAccount({{"username", "alice"}, {"password", "pw"}}));
+    const RegisterOutcome outcome = awaitTask(api_.registerAccount({{"username", "alice"}, {"password", "pw"}}));
     EXPECT_FALSE(outcome.session.has_value());
     ASSERT_TRUE(outcome.auth.has_value());
     EXPECT_EQ(outcome.auth->session, "s1");
@@ -144,10 +143,10 @@ TEST_F(ApiTest, LoginKeepsTheTokenForLaterCalls)
     answers_["/_matrix/client/v3/login"] = {
         200, R"({"user_id":"@alice:ex.org","access_token":"tok","device_id":"DEV","refresh_token":"ref"})"};
     answers_["/_matrix/client/v3/account/whoami"] = {200, R"({"user_id":"@alice:ex.org"})"};
-    const LoginResult login = awaitValue(api_.loginWithPassword("alice", "pw"));
+    const LoginResult login = awaitTask(api_.loginWithPassword("alice", "pw"));
     EXPECT_EQ(login.deviceId, "DEV");
     EXPECT_EQ(login.refreshToken, "ref");
-    EXPECT_EQ(awaitValue(api_.whoami()), "@alice:ex.org");
+    EXPECT_EQ(awaitTask(api_.whoami()), "@alice:ex.org");
     EXPECT_EQ(server_.requests().last().headers.value("authorization"), "Bearer tok");
     const auto body = nlohmann::ordered_json::parse(server_.requests().first().body.toStdString());
     EXPECT_EQ(body["type"], "m.login.password");
@@ -162,7 +161,7 @@ TEST_F(ApiTest, SyncSendsItsParametersEncoded)
     params.timeout = std::chrono::milliseconds(0);
     params.filter = nlohmann::ordered_json{{"room", {{"timeline", {{"limit", 5}}}}}};
     params.setPresence = "offline";
-    awaitValue(api_.sync(params));
+    awaitTask(api_.sync(params));
     const QUrlQuery query(QUrl::fromEncoded("http://x" + server_.requests()[0].target));
     EXPECT_EQ(query.queryItemValue("since", QUrl::FullyDecoded), "a&b=c");
     EXPECT_EQ(query.queryItemValue("timeout"), "0");
@@ -174,8 +173,8 @@ TEST_F(ApiTest, ThreadPagesEncodeTheRootIdAsOneSegmentAndSendTheirPaging)
 {
     answers_["/_matrix/client/v1/rooms/%21r%3Aex.org/threads"] = {200, R"({"chunk":[]})"};
     answers_["/_matrix/client/v1/rooms/%21r%3Aex.org/relations/%24a%2Fb%2Bc/m.thread"] = {200, R"({"chunk":[]})"};
-    awaitValue(api_.threadRoots("!r:ex.org", true, std::string("t&1"), 30));
-    awaitValue(api_.threadRelations("!r:ex.org", "$a/b+c", std::nullopt, 100, Direction::Backward));
+    awaitTask(api_.threadRoots("!r:ex.org", true, std::string("t&1"), 30));
+    awaitTask(api_.threadRelations("!r:ex.org", "$a/b+c", std::nullopt, 100, Direction::Backward));
     ASSERT_EQ(server_.requests().size(), 2);
     const QUrlQuery roots(QUrl::fromEncoded("http://x" + server_.requests()[0].target));
     EXPECT_EQ(roots.queryItemValue("include"), "participated");
@@ -190,16 +189,16 @@ TEST_F(ApiTest, ThreadPagesEncodeTheRootIdAsOneSegmentAndSendTheirPaging)
 TEST_F(ApiTest, MediaDownloadFallsBackToTheUnauthenticatedPath)
 {
     answers_["/_matrix/media/v3/download/ex.org/abc"] = {200, "bytes", "image/png"};
-    EXPECT_EQ(awaitValue(api_.downloadMedia("mxc://ex.org/abc")), "bytes");
+    EXPECT_EQ(awaitTask(api_.downloadMedia("mxc://ex.org/abc")), "bytes");
     ASSERT_EQ(server_.requests().size(), 2);
     EXPECT_EQ(server_.requests()[0].target, "/_matrix/client/v1/media/download/ex.org/abc");
-    EXPECT_THROW(awaitValue(api_.downloadMedia("mxc://ex.org/a/../b")), MatrixError);
+    EXPECT_THROW(awaitTask(api_.downloadMedia("mxc://ex.org/a/../b")), MatrixError);
 }
 
 TEST_F(ApiTest, MediaUploadReturnsTheContentUri)
 {
     answers_["/_matrix/media/v3/upload"] = {200, R"({"content_uri":"mxc://ex.org/new"})"};
-    EXPECT_EQ(awaitValue(api_.uploadMedia("data", "text/plain", "a b.txt")), "mxc://ex.org/new");
+    EXPECT_EQ(awaitTask(api_.uploadMedia("data", "text/plain", "a b.txt")), "mxc://ex.org/new");
     EXPECT_EQ(server_.requests()[0].headers.value("content-type"), "text/plain");
     EXPECT_EQ(server_.requests()[0].body, "data");
     EXPECT_TRUE(server_.requests()[0].target.endsWith("?filename=a%20b.txt"));
@@ -211,7 +210,7 @@ TEST_F(ApiTest, TimeOutsAreTransportErrors)
     MatrixApi api(http_, silent.url());
     api.setRequestTimeout(std::chrono::milliseconds(100));
     try {
-        awaitValue(api.versions());
+        awaitTask(api.versions());
         FAIL() << "an unanswered request succeeded";
     } catch (const http::HttpError& error) {
         EXPECT_EQ(error.kind(), http::HttpError::Kind::TimedOut);

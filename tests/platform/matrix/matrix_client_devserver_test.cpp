@@ -1,4 +1,3 @@
-#include "await_value.h"
 #include "devserver_client.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/crypto/device_keys.h"
@@ -26,7 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using tessaly::testing::awaitTask;
-using tessaly::testing::awaitValue;
 
 constexpr const char* kClientPassword = "client-pw-123456";
 
@@ -79,8 +77,8 @@ TEST_F(MatrixClientDevserverTest, PresenceSetWhileTheSyncIsStoppedGoesOutWithThe
     awaitTask(client_->abortSync());
     client_->setSyncPresence("unavailable");
     client_->ensureSyncing();
-    ASSERT_TRUE(awaitValue(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced)));
-    const Json presence = awaitValue(client_->api()->presence(*client_->userId()));
+    ASSERT_TRUE(awaitTask(tessaly::testing::nextValue<SyncChanges>(client_.get(), &MatrixClient::synced)));
+    const Json presence = awaitTask(client_->api()->presence(*client_->userId()));
     EXPECT_EQ(presence.value("presence", ""), "unavailable");
 }
 
@@ -90,7 +88,7 @@ TEST_F(MatrixClientDevserverTest, PresenceSetWhileTheSyncIsStoppedGoesOutWithThe
 TEST_F(MatrixClientDevserverTest, EachStateEventOfASyncIsToldOnceAfterTheSyncWithTheStoreHoldingIt)
 {
     const std::unique_ptr<OtherUser> other = signInOtherUser("joiner");
-    const std::string roomId = awaitValue(client_->api()->createRoom({{"invite", {other->userId}}}));
+    const std::string roomId = awaitTask(client_->api()->createRoom({{"invite", {other->userId}}}));
     // Per sync: the state events it carries and those told after it.
     std::vector<std::pair<int, int>> told;
     bool toldBeforeItsSync = false;
@@ -116,7 +114,7 @@ TEST_F(MatrixClientDevserverTest, EachStateEventOfASyncIsToldOnceAfterTheSyncWit
                          const auto stored = client_->database().stateEvent(roomId, "m.room.member", other->userId);
                          joinsStoredWhenTold.push_back(stored && stored->eventId == event.eventId);
                      });
-    awaitValue(other->client->api()->join(roomId));
+    awaitTask(other->client->api()->join(roomId));
     ASSERT_TRUE(tessaly::testing::waitUntil(client_.get(), &MatrixClient::roomStateEvent,
                                             [&] { return !joinsStoredWhenTold.empty(); }));
 
@@ -130,8 +128,8 @@ TEST_F(MatrixClientDevserverTest, LoadedMembersAreTheRoomsCurrentMembersWithoutA
 {
     const std::unique_ptr<OtherUser> other = signInOtherUser("member");
     awaitTask(client_->abortSync());
-    const std::string roomId = awaitValue(client_->api()->createRoom({{"invite", {other->userId}}}));
-    awaitValue(other->client->api()->join(roomId));
+    const std::string roomId = awaitTask(client_->api()->createRoom({{"invite", {other->userId}}}));
+    awaitTask(other->client->api()->join(roomId));
     ASSERT_TRUE(Room(client_->database(), roomId).members().empty());
 
     awaitTask(client_->loadRoomMembers(roomId));
@@ -152,20 +150,20 @@ TEST_F(MatrixClientDevserverTest, NothingGoesInTheClearToARoomEncryptedWithAnUnk
     const Json encryption{{"type", "m.room.encryption"}, {"state_key", ""},
                           {"content", {{"algorithm", "org.example.unknown"}}}};
     const std::string roomId =
-        awaitValue(client_->api()->createRoom({{"name", "Lạ"}, {"initial_state", {encryption}}}));
+        awaitTask(client_->api()->createRoom({{"name", "Lạ"}, {"initial_state", {encryption}}}));
     ASSERT_TRUE(syncsEncryption(roomId));
 
     Timeline timeline(*client_->api(), client_->database(), roomId);
     client_->configureTimeline(timeline);
     const std::string txn = timeline.send("m.room.message", {{"msgtype", "m.text"}, {"body", "bí mật"}});
-    ASSERT_TRUE(awaitValue(tessaly::testing::reachStatus(&timeline, txn, TimelineItem::Status::Failed)));
+    ASSERT_TRUE(awaitTask(tessaly::testing::reachStatus(&timeline, txn, TimelineItem::Status::Failed)));
     EXPECT_NE(timeline.items().back().error.find("org.example.unknown"), std::string::npos);
     ApiVerificationSender sender(client_->api(), client_->encryption());
-    EXPECT_THROW(awaitValue(sender.sendToRoom(roomId, "m.key.verification.request",
+    EXPECT_THROW(awaitTask(sender.sendToRoom(roomId, "m.key.verification.request",
                                               {{"msgtype", "m.key.verification.request"}, {"body", "bí mật"}})),
                  UnsupportedRoomEncryption);
 
-    const Json history = awaitValue(client_->api()->messages(roomId, std::nullopt, Direction::Backward, 100));
+    const Json history = awaitTask(client_->api()->messages(roomId, std::nullopt, Direction::Backward, 100));
     bool sawEncryption = false;
     for (const Json& event : history.at("chunk")) {
         sawEncryption = sawEncryption || event.value("type", "") == "m.room.encryption";
@@ -180,14 +178,14 @@ TEST_F(MatrixClientDevserverTest, OurEncryptedMessageComesBackFromAVerifiedDevic
 {
     const Json encryption{
         {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
-    const std::string roomId = awaitValue(client_->api()->createRoom({{"initial_state", Json::array({encryption})}}));
+    const std::string roomId = awaitTask(client_->api()->createRoom({{"initial_state", Json::array({encryption})}}));
     ASSERT_TRUE(syncsEncryption(roomId));
 
     Timeline timeline(*client_->api(), client_->database(), roomId);
     client_->configureTimeline(timeline);
     QObject::connect(client_.get(), &MatrixClient::synced, &timeline, &Timeline::applySync);
     const std::string txn = timeline.send("m.room.message", {{"msgtype", "m.text"}, {"body", "của tôi"}});
-    ASSERT_TRUE(awaitValue(tessaly::testing::reachStatus(&timeline, txn, TimelineItem::Status::Synced)));
+    ASSERT_TRUE(awaitTask(tessaly::testing::reachStatus(&timeline, txn, TimelineItem::Status::Synced)));
     const TimelineItem& item = timeline.items().back();
     ASSERT_TRUE(item.decrypted.has_value());
     EXPECT_EQ(item.decrypted->content.value("body", std::string()), "của tôi");
@@ -207,11 +205,11 @@ TEST_F(MatrixClientDevserverTest, InvitedMembersGetTheRoomKeyUnlessTheHistoryIsF
         const Json initialState{
             {{"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}},
             {{"type", "m.room.history_visibility"}, {"state_key", ""}, {"content", {{"history_visibility", visibility}}}}};
-        const std::string roomId = awaitValue(
+        const std::string roomId = awaitTask(
             client_->api()->createRoom({{"invite", {invited->userId}}, {"initial_state", initialState}}));
         EXPECT_TRUE(syncsEncryption(roomId));
         EXPECT_EQ(Room(client_->database(), roomId).historyVisibility(), visibility);
-        const Json sent = awaitValue(
+        const Json sent = awaitTask(
             client_->encryption()->encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", visibility}}));
         return std::make_pair(roomId, sent.at("session_id").get<std::string>());
     };
@@ -253,7 +251,7 @@ TEST_F(MatrixClientDevserverTest, ASecondSignInOnTheSameStoresIsANewDeviceWithKe
     EXPECT_NE(encryption.machine().curve25519Key(), firstCurve);
 
     const Json query{{"device_keys", {{userId, Json::array()}}}};
-    Json listed = awaitValue(client_->api()->queryKeys(query));
+    Json listed = awaitTask(client_->api()->queryKeys(query));
     const std::optional<crypto::StoredDevice> device =
         crypto::checkedDevice(userId, deviceId, listed["device_keys"][userId][deviceId]);
     ASSERT_TRUE(device) << "the server lists no valid keys for the new device";
@@ -266,8 +264,8 @@ TEST_F(MatrixClientDevserverTest, ASecondSignInOnTheSameStoresIsANewDeviceWithKe
     const Json initialState{
         {{"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}};
     const std::string roomId =
-        awaitValue(client_->api()->createRoom({{"invite", {peer->userId}}, {"initial_state", initialState}}));
-    awaitValue(peerClient->api()->join(roomId));
+        awaitTask(client_->api()->createRoom({{"invite", {peer->userId}}, {"initial_state", initialState}}));
+    awaitTask(peerClient->api()->join(roomId));
     // Both have synced the peer's join, so each knows the other as a member.
     const auto seesJoin = [&](MatrixClient& member) {
         const std::optional<StoredEvent> event = member.database().stateEvent(roomId, "m.room.member", peer->userId);
@@ -278,10 +276,10 @@ TEST_F(MatrixClientDevserverTest, ASecondSignInOnTheSameStoresIsANewDeviceWithKe
     ASSERT_TRUE(seesJoin(*client_) && seesJoin(*peerClient));
 
     const Json fromPeer =
-        awaitValue(peerEncryption.encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", "tới bạn"}}));
+        awaitTask(peerEncryption.encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", "tới bạn"}}));
     EXPECT_EQ(decryptOnArrival(encryption, roomId, peer->userId, fromPeer).content.value("body", ""), "tới bạn");
     const Json fromUs =
-        awaitValue(encryption.encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", "từ thiết bị mới"}}));
+        awaitTask(encryption.encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", "từ thiết bị mới"}}));
     const crypto::DecryptedRoomEvent read = decryptOnArrival(peerEncryption, roomId, userId, fromUs);
     EXPECT_EQ(read.content.value("body", ""), "từ thiết bị mới");
     EXPECT_EQ(read.senderCurve25519, encryption.machine().curve25519Key());

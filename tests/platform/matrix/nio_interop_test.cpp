@@ -3,11 +3,11 @@
 #include "platform/matrix/room.h"
 #include "platform/matrix/sync_loop.h"
 #include "platform/matrix/timeline.h"
-#include "await_value.h"
 #include "test_homeserver.h"
 #include "tests/platform/matrix/nio_peer_process.h"
 #include "timeline_waits.h"
 
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
 #include <QCoroSignal>
@@ -20,7 +20,6 @@ namespace tessaly::platform::matrix {
 namespace {
 
 using tessaly::testing::awaitTask;
-using tessaly::testing::awaitValue;
 using tessaly::testing::nioPeerSucceeded;
 using tessaly::testing::ProcessResult;
 using tessaly::testing::runNioPeer;
@@ -68,8 +67,8 @@ TEST(NioInteropTest, MessagesAndDisplayNameCrossBetweenNioAndOurClient)
 
     http::HttpClient http;
     MatrixApi api(http, server.url());
-    const LoginResult login = awaitValue(api.loginWithPassword(ourUser, kNioOurPassword));
-    const std::string roomId = awaitValue(api.createRoom({{"name", "Interop"}}));
+    const LoginResult login = awaitTask(api.loginWithPassword(ourUser, kNioOurPassword));
+    const std::string roomId = awaitTask(api.createRoom({{"name", "Interop"}}));
     awaitTask(api.invite(roomId, nioUserId));
 
     ASSERT_TRUE(nioPeerSucceeded(runNioPeer({"join-send-rename", url, nioUser, kNioPassword, q(roomId), q(kNioMessage), q(kNioName)})));
@@ -91,7 +90,7 @@ TEST(NioInteropTest, MessagesAndDisplayNameCrossBetweenNioAndOurClient)
     ASSERT_TRUE(seen);
 
     const std::string txn = timeline.send("m.room.message", {{"msgtype", "m.text"}, {"body", kOurMessage}});
-    ASSERT_TRUE(awaitValue(tessaly::testing::reachStatus(&timeline, txn, TimelineItem::Status::Synced)));
+    ASSERT_TRUE(awaitTask(tessaly::testing::reachStatus(&timeline, txn, TimelineItem::Status::Synced)));
     loop.stop();
 
     EXPECT_TRUE(nioPeerSucceeded(runNioPeer({"expect", url, nioUser, kNioPassword, q(roomId), q(kOurMessage), q(login.userId)})));

@@ -1,4 +1,3 @@
-#include "await_value.h"
 #include "devserver_client.h"
 #include "e2ee_peer_process.h"
 #include "platform/matrix/client_encryption.h"
@@ -24,7 +23,6 @@ namespace {
 
 using nlohmann::json;
 using tessaly::testing::awaitTask;
-using tessaly::testing::awaitValue;
 using tessaly::testing::E2eePeer;
 using tessaly::testing::ok;
 using tessaly::testing::PeerProgram;
@@ -73,7 +71,7 @@ protected:
                                       {"store", storeDir_.path().toStdString()}});
         ASSERT_TRUE(ok(login));
         peerDeviceId_ = login.value("device_id", std::string());
-        roomId_ = awaitValue(
+        roomId_ = awaitTask(
             ours.client().api()->createRoom({{"invite", {peerUserId_}}, {"initial_state", {kSasEncryption}}}));
         ASSERT_TRUE(ok(peer.run({{"command", "join"}, {"room_id", roomId_}})));
         ASSERT_TRUE(ok(peer.run({{"command", "await_devices"}, {"user", ourUserId_}, {"count", 1}, {"timeout", testing::kAwaitCeilingSeconds}})));
@@ -155,7 +153,7 @@ TEST_P(NioSasInteropTest, SasWithNioWithoutRequest)
         EXPECT_EQ(verification->state(), State::askAccept);
         awaitTask(verification->accept());
     } else {
-        verification = awaitValue(ours.verification().startSas(peerUserId_, peerDeviceId_));
+        verification = awaitTask(ours.verification().startSas(peerUserId_, peerDeviceId_));
         EXPECT_TRUE(verification->weStarted());
         ASSERT_TRUE(ok(nio.run({{"command", "accept_sas"}, {"transaction_id", verification->id()}})));
     }
@@ -207,7 +205,7 @@ TEST_P(JsSdkSasInteropTest, SasAfterOurRequestInTheRoom)
     VerifyingDevice& ours = *ours_;
     E2eePeer& peer = *peer_;
 
-    KeyVerification* verification = awaitValue(ours.verification().requestInRoom(roomId_, peerUserId_));
+    KeyVerification* verification = awaitTask(ours.verification().requestInRoom(roomId_, peerUserId_));
     EXPECT_TRUE(verification->weStarted());
     const json incoming = peer.run({{"command", "await_request"}, {"timeout", testing::kAwaitCeilingSeconds}});
     ASSERT_TRUE(ok(incoming));
@@ -261,7 +259,7 @@ TEST_F(JsSdkCrossSigningInteropTest, WeScanTheQrCodeThePeerShows)
     if (HasFatalFailure())
         return;
 
-    KeyVerification* verification = awaitValue(ours.verification().requestInRoom(roomId_, peerUserId_));
+    KeyVerification* verification = awaitTask(ours.verification().requestInRoom(roomId_, peerUserId_));
     ASSERT_TRUE(ok(peer.run({{"command", "await_request"}, {"timeout", testing::kAwaitCeilingSeconds}})));
     ASSERT_TRUE(ok(peer.run({{"command", "accept_request"}, {"transaction_id", verification->id()}})));
     ASSERT_TRUE(reaches(ours, verification, State::askChoice));

@@ -5,9 +5,9 @@
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/sync_changes.h"
-#include "await_value.h"
 #include "devserver_client.h"
 #include "test_homeserver.h"
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
 #include <QTemporaryDir>
@@ -19,7 +19,6 @@ namespace {
 using crypto::CrossSigningKeys;
 using crypto::KeyUsage;
 using tessaly::testing::awaitTask;
-using tessaly::testing::awaitValue;
 
 constexpr const char* kSecretsPassword = "secrets-pw-123456";
 
@@ -87,7 +86,7 @@ TEST_F(SecretSharingDevserverTest, VerifiedDevicesShareASecretAndASignatureCross
     auto received =
         tessaly::testing::nextValue<crypto::ReceivedSecret>(&second.encryption(), &ClientEncryption::secretReceived);
     const std::string requestId = second.encryption().requestSecret(crypto::kSelfSigningKeySecretName);
-    const std::optional<crypto::ReceivedSecret> secret = awaitValue(std::move(received));
+    const std::optional<crypto::ReceivedSecret> secret = awaitTask(std::move(received));
     ASSERT_TRUE(secret);
     EXPECT_EQ(secret->requestId, requestId);
     EXPECT_EQ(secret->name, crypto::kSelfSigningKeySecretName);
@@ -100,7 +99,7 @@ TEST_F(SecretSharingDevserverTest, VerifiedDevicesShareASecretAndASignatureCross
     awaitTask(first.encryption().sendOutgoingRequests());
 
     const std::string selfSigningKey = keys.key(KeyUsage::selfSigning).publicKey();
-    const Json query = awaitValue(first.client().api()->queryKeys({{"device_keys", {{userId, Json::array()}}}}));
+    const Json query = awaitTask(first.client().api()->queryKeys({{"device_keys", {{userId, Json::array()}}}}));
     EXPECT_TRUE(crypto::hasValidSignature(query.at("device_keys").at(userId).at(secondId), userId, selfSigningKey,
                                           selfSigningKey));
     const std::optional<crypto::StoredDevice> signedDevice = first.find(secondId);
@@ -135,7 +134,7 @@ TEST_F(SecretSharingDevserverTest, NewCrossSigningKeysFromAnotherDeviceRaiseIden
                            {"identifier", {{"type", "m.id.user"}, {"user", userId}}},
                            {"password", kSecretsPassword}};
     awaitTask(first.client().api()->uploadCrossSigningKeys(crossSigningUploadBody(replaced), password));
-    EXPECT_EQ(awaitValue(std::move(changed)), std::optional(userId));
+    EXPECT_EQ(awaitTask(std::move(changed)), std::optional(userId));
     EXPECT_TRUE(second.machine().identityChanged(userId));
     EXPECT_FALSE(second.machine().masterKey(userId)->verified);
 

@@ -4,7 +4,7 @@
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/security_bootstrap_cross_signing.h"
 #include "platform/matrix/security_bootstrap_restore.h"
-#include "await_value.h"
+#include "tests/support/await_task.h"
 #include "devserver_client.h"
 #include "security_bootstrap_test_device.h"
 #include "test_homeserver.h"
@@ -15,7 +15,6 @@ namespace tessaly::platform::matrix {
 namespace {
 
 using tessaly::testing::awaitTask;
-using tessaly::testing::awaitValue;
 using Answers = ScriptedBootstrapHandler::Answers;
 using KeyKind = SecretStorageKeyError::Kind;
 using Step = BootstrapState;
@@ -48,7 +47,7 @@ protected:
     static std::optional<std::string> bootstrap(BootstrapTestDevice& device, ScriptedBootstrapHandler& handler)
     {
         SecurityBootstrap run(device.client());
-        return awaitValue(run.run(handler));
+        return awaitTask(run.run(handler));
     }
 
     static std::string userIdOf(BootstrapTestDevice& device) { return *device.client().userId(); }
@@ -56,15 +55,15 @@ protected:
     static AccountKeys accountKeys(BootstrapTestDevice& device)
     {
         AccountKeys keys;
-        keys.defaultKeyId = awaitValue(device.client().secretStorage().defaultKeyId());
-        keys.master = awaitValue(queryOwnCrossSigning(device.client().api(), userIdOf(device))).master;
-        keys.backupVersion = awaitValue(device.client().api()->getBackupVersion()).value("version", "");
+        keys.defaultKeyId = awaitTask(device.client().secretStorage().defaultKeyId());
+        keys.master = awaitTask(queryOwnCrossSigning(device.client().api(), userIdOf(device))).master;
+        keys.backupVersion = awaitTask(device.client().api()->getBackupVersion()).value("version", "");
         return keys;
     }
 
     static SecretStorageKey unlock(BootstrapTestDevice& device, const std::string& recoveryKey)
     {
-        return awaitValue(device.client().secretStorage().unlockWithRecoveryKey(recoveryKey));
+        return awaitTask(device.client().secretStorage().unlockWithRecoveryKey(recoveryKey));
     }
 
     static KeyKind unlockFailure(BootstrapTestDevice& device, const std::string& text, bool passphrase)
@@ -72,9 +71,9 @@ protected:
         ClientSecretStorage& storage = device.client().secretStorage();
         try {
             if (passphrase)
-                awaitValue(storage.unlockWithPassphrase(text));
+                awaitTask(storage.unlockWithPassphrase(text));
             else
-                awaitValue(storage.unlockWithRecoveryKey(text));
+                awaitTask(storage.unlockWithRecoveryKey(text));
         } catch (const SecretStorageKeyError& error) {
             EXPECT_EQ(std::string(error.what()).find(text), std::string::npos) << "the error quotes the input";
             return error.kind();
@@ -122,7 +121,7 @@ TEST_F(SecurityBootstrapDevserverTest, AFirstBootstrapStoresEveryKeyAndTheStorag
 
     const std::optional<crypto::CrossSigningKeys> held = device->encryption().machine().ownCrossSigningKeys();
     ASSERT_TRUE(held);
-    EXPECT_TRUE(awaitValue(queryOwnCrossSigning(device->client().api(), userIdOf(*device))).matches(*held));
+    EXPECT_TRUE(awaitTask(queryOwnCrossSigning(device->client().api(), userIdOf(*device))).matches(*held));
     const AccountKeys keys = accountKeys(*device);
     EXPECT_FALSE(keys.backupVersion.empty());
     EXPECT_EQ(device->encryption().machine().backupVersion(), keys.backupVersion);
@@ -132,12 +131,12 @@ TEST_F(SecurityBootstrapDevserverTest, AFirstBootstrapStoresEveryKeyAndTheStorag
     const SecretStorageKey key = unlock(*device, *recoveryKey);
     EXPECT_EQ(key.keyId(), keys.defaultKeyId);
     ClientSecretStorage& storage = device->client().secretStorage();
-    EXPECT_EQ(awaitValue(storage.readSecret(crypto::kMasterKeySecretName, key)), masterSeed);
-    const std::string backupKey = awaitValue(storage.readSecret(kBackupKeySecretName, key));
+    EXPECT_EQ(awaitTask(storage.readSecret(crypto::kMasterKeySecretName, key)), masterSeed);
+    const std::string backupKey = awaitTask(storage.readSecret(kBackupKeySecretName, key));
     EXPECT_EQ(crypto::decodeBase64(backupKey).value_or("").size(), 32u);
     EXPECT_EQ(unlockFailure(*device, "any passphrase", true), KeyKind::noPassphrase);
     try {
-        awaitValue(storage.readSecret("m.not.stored", key));
+        awaitTask(storage.readSecret("m.not.stored", key));
         ADD_FAILURE() << "read a secret that was never stored";
     } catch (const SecretReadError& error) {
         EXPECT_EQ(error.kind(), SecretReadError::Kind::missing);
@@ -148,17 +147,17 @@ TEST_F(SecurityBootstrapDevserverTest, StoringASecretForOneKeyKeepsTheEntriesOfO
 {
     auto device = newDevice();
     ClientSecretStorage& storage = device->client().secretStorage();
-    const NewSecretStorageKey first = awaitValue(storage.createKey(std::nullopt));
-    const NewSecretStorageKey second = awaitValue(storage.addKey(std::nullopt));
-    EXPECT_EQ(awaitValue(storage.defaultKeyId()), first.key.keyId());
+    const NewSecretStorageKey first = awaitTask(storage.createKey(std::nullopt));
+    const NewSecretStorageKey second = awaitTask(storage.addKey(std::nullopt));
+    EXPECT_EQ(awaitTask(storage.defaultKeyId()), first.key.keyId());
     awaitTask(storage.storeSecret("m.test.secret", "first value", first.key));
     awaitTask(storage.storeSecret("m.test.secret", "second value", second.key));
-    EXPECT_EQ(awaitValue(storage.readSecret("m.test.secret", first.key)), "first value");
-    EXPECT_EQ(awaitValue(storage.readSecret("m.test.secret", second.key)), "second value");
+    EXPECT_EQ(awaitTask(storage.readSecret("m.test.secret", first.key)), "first value");
+    EXPECT_EQ(awaitTask(storage.readSecret("m.test.secret", second.key)), "second value");
 
     const SecretStorageKey impostor(first.key.keyId(), std::string(32, '\x09'));
     try {
-        awaitValue(storage.readSecret("m.test.secret", impostor));
+        awaitTask(storage.readSecret("m.test.secret", impostor));
         ADD_FAILURE() << "a secret decrypted with the wrong key";
     } catch (const SecretReadError& error) {
         EXPECT_EQ(error.kind(), SecretReadError::Kind::badMac);
@@ -260,14 +259,14 @@ TEST_F(SecurityBootstrapDevserverTest, ANewDeviceRestoresWithTheRecoveryKeyAndRe
     const Json encryption{{"type", "m.room.encryption"}, {"state_key", ""},
                           {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
     const std::string roomId =
-        awaitValue(first->client().api()->createRoom({{"name", "Khôi phục"}, {"initial_state", {encryption}}}));
+        awaitTask(first->client().api()->createRoom({{"name", "Khôi phục"}, {"initial_state", {encryption}}}));
     ASSERT_TRUE(first->knowsRoom(roomId));
     ScriptedBootstrapHandler handler(Answers{.passphrase = "correct horse battery staple"});
     const std::optional<std::string> recoveryKey = bootstrap(*first, handler);
     ASSERT_TRUE(recoveryKey);
-    const Json content = awaitValue(
+    const Json content = awaitTask(
         first->encryption().encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", "Tin nhắn cũ"}}));
-    awaitValue(first->client().api()->sendMessageEvent(roomId, "m.room.encrypted", "bootstrap-txn-1", content));
+    awaitTask(first->client().api()->sendMessageEvent(roomId, "m.room.encrypted", "bootstrap-txn-1", content));
     awaitTask(first->encryption().sendOutgoingRequests());
 
     auto second = newDevice();
@@ -278,20 +277,20 @@ TEST_F(SecurityBootstrapDevserverTest, ANewDeviceRestoresWithTheRecoveryKeyAndRe
     EXPECT_EQ(unlockFailure(*second, "not a recovery key", false), KeyKind::malformedRecoveryKey);
     EXPECT_EQ(unlockFailure(*second, "wrong horse battery staple", true), KeyKind::wrongKey);
     SecurityRestore restore(second->client());
-    EXPECT_THROW(awaitValue(restore.withRecoveryKey(otherKey)), SecretStorageKeyError);
+    EXPECT_THROW(awaitTask(restore.withRecoveryKey(otherKey)), SecretStorageKeyError);
     EXPECT_FALSE(second->encryption().machine().ownCrossSigningKeys());
     EXPECT_FALSE(second->encryption().machine().backupVersion());
-    EXPECT_EQ(awaitValue(second->client().secretStorage().unlockWithPassphrase("correct horse battery staple")).bytes(),
+    EXPECT_EQ(awaitTask(second->client().secretStorage().unlockWithPassphrase("correct horse battery staple")).bytes(),
               unlock(*second, *recoveryKey).bytes());
 
-    const RestoreResult result = awaitValue(restore.withRecoveryKey(*recoveryKey));
+    const RestoreResult result = awaitTask(restore.withRecoveryKey(*recoveryKey));
     EXPECT_TRUE(result.crossSigningImported);
     EXPECT_TRUE(result.backupEnabled);
     EXPECT_EQ(result.restoredSessions, 1u);
     EXPECT_EQ(second->decryptedBodies(roomId), std::vector<std::string>{"Tin nhắn cũ"});
     const std::optional<crypto::CrossSigningKeys> imported = second->encryption().machine().ownCrossSigningKeys();
     ASSERT_TRUE(imported);
-    EXPECT_TRUE(awaitValue(queryOwnCrossSigning(second->client().api(), userIdOf(*second))).matches(*imported));
+    EXPECT_TRUE(awaitTask(queryOwnCrossSigning(second->client().api(), userIdOf(*second))).matches(*imported));
     EXPECT_EQ(second->encryption().machine().backupVersion(), first->encryption().machine().backupVersion());
 }
 
@@ -328,7 +327,7 @@ TEST_F(SecurityBootstrapDevserverTest, CrossSigningKeysTheServerNoLongerListsAre
 
     auto second = newDevice();
     SecurityRestore restore(second->client());
-    EXPECT_THROW(awaitValue(restore.withRecoveryKey(start.recoveryKey)), CrossSigningMismatch);
+    EXPECT_THROW(awaitTask(restore.withRecoveryKey(start.recoveryKey)), CrossSigningMismatch);
     EXPECT_FALSE(second->encryption().machine().ownCrossSigningKeys());
     EXPECT_FALSE(second->encryption().machine().backupVersion());
 }

@@ -4,7 +4,7 @@
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/sync_changes.h"
-#include "await_value.h"
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
 namespace tessaly::platform::matrix {
@@ -13,7 +13,7 @@ BootstrapTestDevice::BootstrapTestDevice(const QUrl& server, const std::string& 
     : server_(server)
 {
     client_ = makeClient();
-    login_ = tessaly::testing::awaitValue(client_->loginWithPassword(user, password, "bootstrap test"));
+    login_ = tessaly::testing::awaitTask(client_->loginWithPassword(user, password, "bootstrap test"));
 }
 
 std::unique_ptr<MatrixClient> BootstrapTestDevice::makeClient()

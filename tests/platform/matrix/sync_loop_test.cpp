@@ -1,9 +1,9 @@
 #include "platform/http/http_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/sync_loop.h"
-#include "await_value.h"
 #include "stub_http_server.h"
 
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
 #include <QCoroSignal>
@@ -16,7 +16,7 @@ namespace {
 using testing::StubHttpServer;
 using testing::StubRequest;
 using testing::StubResponse;
-using tessaly::testing::awaitValue;
+using tessaly::testing::awaitTask;
 
 // Waits for the loop's next synced signal, or gives up after ten seconds.
 QCoro::Task<std::optional<std::string>> nextSynced(SyncLoop* loop)
@@ -62,7 +62,7 @@ TEST(SyncLoopTest, MalformedSyncIsAnErrorOfThatSyncAndTheLoopResumesFromTheStore
         QObject::connect(&loop, &SyncLoop::syncFailed, [&failures](const QString& m) { failures << m; });
 
         loop.start();
-        EXPECT_EQ(awaitValue(nextSynced(&loop)), "s1");
+        EXPECT_EQ(awaitTask(nextSynced(&loop)), "s1");
         EXPECT_EQ(failures.size(), 1);
         EXPECT_TRUE(failures.value(0).contains("malformed")) << failures.value(0).toStdString();
         EXPECT_EQ(statuses, (std::vector{SyncLoop::Status::Syncing, SyncLoop::Status::Error,
@@ -118,7 +118,7 @@ TEST(SyncLoopTest, AnEventNestedTooDeepIsDroppedAndTheRestOfTheSyncIsKept)
     SyncLoop loop(api, store);
     loop.start();
     const std::optional<SyncChanges> changes =
-        awaitValue(tessaly::testing::nextValue<SyncChanges>(&loop, &SyncLoop::synced));
+        awaitTask(tessaly::testing::nextValue<SyncChanges>(&loop, &SyncLoop::synced));
     ASSERT_TRUE(changes.has_value());
     ASSERT_EQ(changes->rooms.size(), 1u);
     const RoomChanges& room = changes->rooms[0];

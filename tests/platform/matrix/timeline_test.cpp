@@ -2,9 +2,9 @@
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/room.h"
 #include "platform/matrix/timeline.h"
-#include "await_value.h"
 #include "stub_http_server.h"
 
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
 #include <QCoroSignal>
@@ -17,7 +17,7 @@ namespace {
 using testing::StubHttpServer;
 using testing::StubRequest;
 using testing::StubResponse;
-using tessaly::testing::awaitValue;
+using tessaly::testing::awaitTask;
 using Status = TimelineItem::Status;
 
 constexpr const char* kTimelineRoom = "!room:ex.org";
@@ -140,7 +140,7 @@ TEST_F(TimelineTest, BackPagingPrependsAndStoresTheOlderEvents)
                                           {"start", "p1"}}
                                          .dump())};
     };
-    EXPECT_EQ(awaitValue(timeline_.loadOlder(2)), 2);
+    EXPECT_EQ(awaitTask(timeline_.loadOlder(2)), 2);
     std::vector<std::string> ids;
     for (const TimelineItem& item : timeline_.items())
         ids.push_back(item.event.eventId);
@@ -150,7 +150,7 @@ TEST_F(TimelineTest, BackPagingPrependsAndStoresTheOlderEvents)
     EXPECT_EQ(query.queryItemValue("dir"), "b");
     EXPECT_EQ(store_.timeline(kTimelineRoom, 10).size(), 3u);
     // No end token: the start of the room is reached and nothing more is asked.
-    EXPECT_EQ(awaitValue(timeline_.loadOlder(2)), 0);
+    EXPECT_EQ(awaitTask(timeline_.loadOlder(2)), 0);
     EXPECT_EQ(server_.requests().size(), 1);
 }
 
@@ -172,15 +172,15 @@ TEST_F(TimelineTest, AReopenedTimelinePagesThroughTheStoredEventsBeforeAskingThe
     ASSERT_EQ(ids(), (std::vector<std::string>{"$c"}));
     EXPECT_TRUE(timeline_.canLoadOlder());
 
-    EXPECT_EQ(awaitValue(timeline_.loadOlder(1)), 1);
+    EXPECT_EQ(awaitTask(timeline_.loadOlder(1)), 1);
     EXPECT_EQ(ids(), (std::vector<std::string>{"$b", "$c"}));
-    EXPECT_EQ(awaitValue(timeline_.loadOlder(5)), 1);
+    EXPECT_EQ(awaitTask(timeline_.loadOlder(5)), 1);
     EXPECT_EQ(ids(), (std::vector<std::string>{"$a", "$b", "$c"}));
     EXPECT_TRUE(server_.requests().isEmpty());
 
     // The store is used up: the server goes on from the stored token, here to the start.
     EXPECT_TRUE(timeline_.canLoadOlder());
-    EXPECT_EQ(awaitValue(timeline_.loadOlder(5)), 0);
+    EXPECT_EQ(awaitTask(timeline_.loadOlder(5)), 0);
     ASSERT_EQ(server_.requests().size(), 1);
     EXPECT_EQ(QUrlQuery(QUrl::fromEncoded("http://x" + server_.requests()[0].target)).queryItemValue("from"), "p0");
     EXPECT_FALSE(timeline_.canLoadOlder());
@@ -193,7 +193,7 @@ TEST_F(TimelineTest, ItemsTheStoreDoesNotLineUpWithPageBackThroughTheServer)
                                          event("$b", "m.room.message", {{"body", "b"}}, 2)})));
     timeline_.applySync(syncOf(Json::array({event("$x", "m.room.message", {{"body", "x"}}, 3)})));
     answer_ = [](const StubRequest&) { return StubResponse{200, R"({"chunk":[],"start":"p1"})"}; };
-    EXPECT_EQ(awaitValue(timeline_.loadOlder(5)), 0);
+    EXPECT_EQ(awaitTask(timeline_.loadOlder(5)), 0);
     EXPECT_EQ(server_.requests().size(), 1);
     ASSERT_EQ(timeline_.items().size(), 1u);
     EXPECT_EQ(timeline_.items()[0].event.eventId, "$x");
@@ -215,7 +215,7 @@ TEST_F(TimelineTest, ABoundedTimelinePushesOutItsNewestWhenPagingBackAndReadsThe
     timeline_.load(2);
     EXPECT_FALSE(timeline_.canLoadNewer());
 
-    EXPECT_EQ(awaitValue(timeline_.loadOlder(2)), 2);
+    EXPECT_EQ(awaitTask(timeline_.loadOlder(2)), 2);
     EXPECT_EQ(ids(), (std::vector<std::string>{"$3", "$4", "$5"}));
     EXPECT_TRUE(timeline_.canLoadNewer());
 
@@ -242,7 +242,7 @@ TEST_F(TimelineTest, ABoundedTimelinePushesOutItsNewestWhenPagingBackAndReadsThe
     store_.applySync(next);
     timeline_.applySync(next);
     EXPECT_EQ(ids(), (std::vector<std::string>{"$5", "$6", "$7", "$8"}));
-    EXPECT_EQ(awaitValue(timeline_.loadOlder(3)), 3);
+    EXPECT_EQ(awaitTask(timeline_.loadOlder(3)), 3);
     EXPECT_EQ(ids(), (std::vector<std::string>{"$2", "$3", "$4"}));
     timeline_.load(2);
     EXPECT_EQ(ids(), (std::vector<std::string>{"$7", "$8"}));
@@ -258,7 +258,7 @@ TEST_F(TimelineTest, AGapInTheSyncBringsABoundedTimelineBackToTheNewestEnd)
     store_.applySync(syncOf(Json::array({message(1), message(2), message(3)})));
     timeline_.setRetainedEvents(2);
     timeline_.load(1);
-    EXPECT_EQ(awaitValue(timeline_.loadOlder(2)), 2);
+    EXPECT_EQ(awaitTask(timeline_.loadOlder(2)), 2);
     ASSERT_TRUE(timeline_.canLoadNewer());
 
     SyncChanges gap = syncOf(Json::array({message(9)}));
@@ -283,9 +283,9 @@ TEST_F(TimelineTest, ABackPageIsMarkedAsFetchingUntilItArrivesOrFails)
         auto page = timeline_.loadOlder(2);
         EXPECT_TRUE(timeline_.isLoadingOlder()) << status;
         if (status == 500) {
-            EXPECT_THROW(awaitValue(std::move(page)), std::exception);
+            EXPECT_THROW(awaitTask(std::move(page)), std::exception);
         } else {
-            awaitValue(std::move(page));
+            awaitTask(std::move(page));
         }
         EXPECT_FALSE(timeline_.isLoadingOlder()) << status;
     }
@@ -297,9 +297,9 @@ TEST_F(TimelineTest, EventLookupUsesTheStoreBeforeTheServer)
     answer_ = [](const StubRequest&) {
         return StubResponse{200, QByteArray::fromStdString(event("$remote", "m.room.message", {{"body", "r"}}, 2).dump())};
     };
-    EXPECT_EQ(awaitValue(timeline_.eventById("$local"))->content["body"], "l");
+    EXPECT_EQ(awaitTask(timeline_.eventById("$local"))->content["body"], "l");
     EXPECT_TRUE(server_.requests().isEmpty());
-    EXPECT_EQ(awaitValue(timeline_.eventById("$remote"))->content["body"], "r");
+    EXPECT_EQ(awaitTask(timeline_.eventById("$remote"))->content["body"], "r");
     EXPECT_EQ(server_.requests().size(), 1);
 }
 
@@ -398,7 +398,7 @@ TEST_F(TimelineTest, ARedactionInABackPageRedactsTheOlderEventItRemoves)
         const Json chunk = Json::array({redactionOf("$r", "$a", 2), event("$a", "m.room.message", {{"body", "a"}}, 1)});
         return StubResponse{200, QByteArray::fromStdString(Json{{"chunk", chunk}, {"start", "p1"}}.dump())};
     };
-    EXPECT_EQ(awaitValue(timeline_.loadOlder(2)), 2);
+    EXPECT_EQ(awaitTask(timeline_.loadOlder(2)), 2);
     EXPECT_EQ(store_.event(kTimelineRoom, "$a")->content, Json::object());
     EXPECT_EQ(timeline_.items()[0].event.eventId, "$a");
     EXPECT_EQ(timeline_.items()[0].event.content, Json::object());

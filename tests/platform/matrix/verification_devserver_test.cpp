@@ -1,4 +1,3 @@
-#include "await_value.h"
 #include "devserver_client.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_store.h"
@@ -17,7 +16,6 @@ namespace tessaly::platform::matrix {
 namespace {
 
 using tessaly::testing::awaitTask;
-using tessaly::testing::awaitValue;
 using tessaly::testing::reaches;
 using tessaly::testing::VerifyingDevice;
 using State = verification::VerificationState;
@@ -72,15 +70,15 @@ TEST_P(VerificationDevserverTest, SasBetweenTwoOfOurClients)
         Json create{{"is_direct", true}, {"invite", {answering->userId()}}};
         if (c.encrypted)
             create["initial_state"] = Json::array({kVerifyEncryption});
-        const std::string roomId = awaitValue(asking->client().api()->createRoom(std::move(create)));
-        awaitValue(answering->client().api()->join(roomId));
+        const std::string roomId = awaitTask(asking->client().api()->createRoom(std::move(create)));
+        awaitTask(answering->client().api()->join(roomId));
         // Both know the room is encrypted before anything goes into it.
         for (VerifyingDevice* side : {asking.get(), answering.get()})
             ASSERT_TRUE(side->syncUntil([&] {
                 return side->client().database().stateEvent(roomId, "m.room.encryption", "").has_value() == c.encrypted &&
                        side->client().database().room(roomId).has_value();
             }));
-        ours = awaitValue(asking->verification().requestInRoom(roomId, answering->userId()));
+        ours = awaitTask(asking->verification().requestInRoom(roomId, answering->userId()));
         EXPECT_EQ(ours->roomId(), roomId);
         ASSERT_TRUE(answering->syncUntil([&] { return answering->incoming() != nullptr; }));
         const std::vector<StoredEvent> events = answering->client().database().timeline(roomId, 50);
@@ -93,7 +91,7 @@ TEST_P(VerificationDevserverTest, SasBetweenTwoOfOurClients)
             return asking->knowsDevice(asking->userId(), answering->deviceId()) &&
                    asking->knowsDevice(asking->userId(), bystander->deviceId());
         }));
-        ours = awaitValue(asking->verification().requestOwnDevices());
+        ours = awaitTask(asking->verification().requestOwnDevices());
     }
     ASSERT_NE(ours, nullptr);
     EXPECT_TRUE(ours->weStarted());

@@ -1,4 +1,3 @@
-#include "await_value.h"
 #include "devserver_client.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_api.h"
@@ -22,7 +21,6 @@ namespace tessaly::platform::matrix {
 namespace {
 
 using tessaly::testing::awaitTask;
-using tessaly::testing::awaitValue;
 using tessaly::testing::reaches;
 using tessaly::testing::VerifyingDevice;
 using State = verification::VerificationState;
@@ -55,7 +53,7 @@ protected:
     {
         ScriptedBootstrapHandler handler(ScriptedBootstrapHandler::Answers{});
         SecurityBootstrap run(device.client());
-        ASSERT_TRUE(awaitValue(run.run(handler)).has_value());
+        ASSERT_TRUE(awaitTask(run.run(handler)).has_value());
     }
 
     static void watch(VerifyingDevice& device, FollowUpSeen& seen)
@@ -76,7 +74,7 @@ protected:
         ASSERT_TRUE(asking.syncUntil([&] { return asking.knowsDevice(asking.userId(), answering.deviceId()); }));
         ASSERT_TRUE(
             answering.syncUntil([&] { return answering.knowsDevice(answering.userId(), asking.deviceId()); }));
-        KeyVerification* ours = awaitValue(asking.verification().requestOwnDevices(answering.deviceId()));
+        KeyVerification* ours = awaitTask(asking.verification().requestOwnDevices(answering.deviceId()));
         compareSas(asking, ours, answering, match);
     }
 
@@ -106,7 +104,7 @@ protected:
     static bool serverListsSigned(VerifyingDevice& reader, const std::string& deviceId, const std::string& selfSigningKey)
     {
         const Json answer =
-            awaitValue(reader.client().api()->queryKeys({{"device_keys", {{reader.userId(), Json::array()}}}}));
+            awaitTask(reader.client().api()->queryKeys({{"device_keys", {{reader.userId(), Json::array()}}}}));
         const Json device = answer["device_keys"][reader.userId()].value(deviceId, Json::object());
         return device.value("signatures", Json::object())
             .value(reader.userId(), Json::object())
@@ -134,13 +132,13 @@ TEST_F(VerificationFollowUpDevserverTest, AVerifiedNewDeviceIsCrossSignedAndGets
     const Json encryption{{"type", "m.room.encryption"}, {"state_key", ""},
                           {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
     const std::string roomId =
-        awaitValue(first->client().api()->createRoom({{"name", "Lịch sử"}, {"initial_state", {encryption}}}));
+        awaitTask(first->client().api()->createRoom({{"name", "Lịch sử"}, {"initial_state", {encryption}}}));
     ASSERT_TRUE(first->syncUntil([&] { return first->client().database().room(roomId).has_value(); }));
     bootstrap(*first);
     ClientEncryption& firstEncryption = *first->client().encryption();
-    const Json content = awaitValue(
+    const Json content = awaitTask(
         firstEncryption.encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", "Trước khi có máy mới"}}));
-    awaitValue(first->client().api()->sendMessageEvent(roomId, "m.room.encrypted", "follow-up-txn-1", content));
+    awaitTask(first->client().api()->sendMessageEvent(roomId, "m.room.encrypted", "follow-up-txn-1", content));
     awaitTask(firstEncryption.sendOutgoingRequests());
 
     auto second = device();
@@ -162,7 +160,7 @@ TEST_F(VerificationFollowUpDevserverTest, AVerifiedNewDeviceIsCrossSignedAndGets
 
     const std::optional<crypto::CrossSigningKeys> imported = secondEncryption.machine().ownCrossSigningKeys();
     ASSERT_TRUE(imported);
-    const ServerCrossSigning server = awaitValue(queryOwnCrossSigning(second->client().api(), second->userId()));
+    const ServerCrossSigning server = awaitTask(queryOwnCrossSigning(second->client().api(), second->userId()));
     EXPECT_TRUE(server.matches(*imported));
     EXPECT_EQ(secondEncryption.machine().backupVersion(), firstEncryption.machine().backupVersion());
     EXPECT_EQ(decryptedBodies(*second, roomId), std::vector<std::string>{"Trước khi có máy mới"});
@@ -195,22 +193,22 @@ TEST_F(VerificationFollowUpDevserverTest, VerifyingAColleagueSignsTheirMasterKey
     auto theirs = device(colleague_);
     bootstrap(*ours);
     bootstrap(*theirs);
-    const std::string roomId = awaitValue(
+    const std::string roomId = awaitTask(
         ours->client().api()->createRoom({{"is_direct", true}, {"invite", {theirs->userId()}}}));
-    awaitValue(theirs->client().api()->join(roomId));
+    awaitTask(theirs->client().api()->join(roomId));
     for (VerifyingDevice* side : {ours.get(), theirs.get()})
         ASSERT_TRUE(side->syncUntil([&] { return side->client().database().room(roomId).has_value(); }));
 
-    KeyVerification* asking = awaitValue(ours->verification().requestInRoom(roomId, theirs->userId()));
+    KeyVerification* asking = awaitTask(ours->verification().requestInRoom(roomId, theirs->userId()));
     compareSas(*ours, asking, *theirs, true);
     ASSERT_FALSE(HasFatalFailure());
 
     const std::string userSigningKey =
-        awaitValue(queryOwnCrossSigning(ours->client().api(), ours->userId())).userSigning;
+        awaitTask(queryOwnCrossSigning(ours->client().api(), ours->userId())).userSigning;
     ASSERT_FALSE(userSigningKey.empty());
     const auto signedByUs = [&] {
         const Json answer =
-            awaitValue(ours->client().api()->queryKeys({{"device_keys", {{theirs->userId(), Json::array()}}}}));
+            awaitTask(ours->client().api()->queryKeys({{"device_keys", {{theirs->userId(), Json::array()}}}}));
         return answer.value("master_keys", Json::object())
             .value(theirs->userId(), Json::object())
             .value("signatures", Json::object())
@@ -240,7 +238,7 @@ TEST_P(QrFollowUpDevserverTest, ANewDeviceVerifiedByQrCodeGetsTheSecretsToo)
                && second->client().encryption()->machine().masterKey(second->userId()).has_value();
     }));
 
-    KeyVerification* ours = awaitValue(first->verification().requestOwnDevices(second->deviceId()));
+    KeyVerification* ours = awaitTask(first->verification().requestOwnDevices(second->deviceId()));
     ASSERT_TRUE(second->syncUntil([&] { return second->incoming() != nullptr; }));
     KeyVerification* theirs = second->incoming();
     awaitTask(theirs->accept());

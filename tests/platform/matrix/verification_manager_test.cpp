@@ -1,4 +1,3 @@
-#include "await_value.h"
 #include "platform/matrix/crypto/crypto_machine.h"
 #include "platform/matrix/verification/verification_cancel.h"
 #include "platform/matrix/verification_keys.h"
@@ -19,7 +18,6 @@ namespace tessaly::platform::matrix {
 namespace {
 
 using tessaly::testing::awaitTask;
-using tessaly::testing::awaitValue;
 using Json = nlohmann::ordered_json;
 using State = verification::VerificationState;
 
@@ -172,7 +170,7 @@ protected:
 
 TEST_F(VerificationManagerTest, RequestToAllOwnDevicesGoesOnWithTheFirstToAnswer)
 {
-    KeyVerification* ours = awaitValue(alice.manager.requestOwnDevices());
+    KeyVerification* ours = awaitTask(alice.manager.requestOwnDevices());
     const std::vector<Sent> request = alice.sender->sent;
     ASSERT_EQ(request.size(), 1U);
     EXPECT_EQ(request[0].devices, (std::vector<std::string>{"ALICE2", "ALICE3"}));
@@ -207,7 +205,7 @@ TEST_F(VerificationManagerTest, RequestToAllOwnDevicesGoesOnWithTheFirstToAnswer
 
 TEST_F(VerificationManagerTest, UnansweredRequestToAllDevicesIsCancelledOnceOnEach)
 {
-    KeyVerification* ours = awaitValue(alice.manager.requestOwnDevices());
+    KeyVerification* ours = awaitTask(alice.manager.requestOwnDevices());
     pump();
     awaitTask(ours->cancel());
     const std::vector<Sent> cancels = alice.takeSent();
@@ -221,18 +219,18 @@ TEST_F(VerificationManagerTest, UnansweredRequestToAllDevicesIsCancelledOnceOnEa
 
 TEST_F(VerificationManagerTest, RequestToOneDeviceOrNone)
 {
-    KeyVerification* ours = awaitValue(alice.manager.requestOwnDevices("ALICE3"));
+    KeyVerification* ours = awaitTask(alice.manager.requestOwnDevices("ALICE3"));
     EXPECT_EQ(ours->otherDeviceId(), "ALICE3");
     EXPECT_EQ(alice.sender->sent.at(0).devices, std::vector<std::string>{"ALICE3"});
-    EXPECT_THROW(awaitValue(alice.manager.requestOwnDevices("ALICE1")), std::invalid_argument);
-    EXPECT_THROW(awaitValue(alice.manager.requestOwnDevices("UNKNOWN")), std::invalid_argument);
+    EXPECT_THROW(awaitTask(alice.manager.requestOwnDevices("ALICE1")), std::invalid_argument);
+    EXPECT_THROW(awaitTask(alice.manager.requestOwnDevices("UNKNOWN")), std::invalid_argument);
     alice.keys->keys.clear();
-    EXPECT_THROW(awaitValue(alice.manager.requestOwnDevices()), std::invalid_argument);
+    EXPECT_THROW(awaitTask(alice.manager.requestOwnDevices()), std::invalid_argument);
 }
 
 TEST_F(VerificationManagerTest, AQuietCancelEndsTheRequestWithoutTellingThePeer)
 {
-    KeyVerification* ours = awaitValue(alice.manager.requestOwnDevices("ALICE2"));
+    KeyVerification* ours = awaitTask(alice.manager.requestOwnDevices("ALICE2"));
     alice.takeSent();
     ours->cancelQuietly();
     EXPECT_EQ(ours->state(), State::error);
@@ -243,7 +241,7 @@ TEST_F(VerificationManagerTest, AQuietCancelEndsTheRequestWithoutTellingThePeer)
 // Messages of a verification that come from anyone but the other party are dropped.
 TEST_F(VerificationManagerTest, DropsMessagesFromOthersThanTheOtherParty)
 {
-    awaitValue(alice.manager.requestOwnDevices("ALICE2"));
+    awaitTask(alice.manager.requestOwnDevices("ALICE2"));
     pump();
     KeyVerification* theirs = second.incoming;
     ASSERT_NE(theirs, nullptr);
@@ -310,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Ages, VerificationRequestAge,
 
 TEST_F(VerificationManagerTest, RoomVerificationIgnoresEchoesOtherAddresseesAndRepeats)
 {
-    KeyVerification* ours = awaitValue(alice.manager.requestInRoom(kDmRoom, kBob.userId));
+    KeyVerification* ours = awaitTask(alice.manager.requestInRoom(kDmRoom, kBob.userId));
     EXPECT_TRUE(alice.keys->followed.count(kBob.userId));
     const std::vector<Sent> request = alice.takeSent();
     ASSERT_EQ(request.size(), 1U);
@@ -350,7 +348,7 @@ TEST_F(VerificationManagerTest, RoomVerificationIgnoresEchoesOtherAddresseesAndR
 // Bob asks Alice in a room; her second device answers, so the first one drops it.
 TEST_F(VerificationManagerTest, RoomRequestAnsweredByAnotherOfOurDevicesEndsQuietly)
 {
-    awaitValue(bob.manager.requestInRoom(kDmRoom, kAlice.userId));
+    awaitTask(bob.manager.requestInRoom(kDmRoom, kAlice.userId));
     pump();
     ASSERT_NE(alice.incoming, nullptr);
     ASSERT_NE(second.incoming, nullptr);
@@ -372,7 +370,7 @@ TEST_F(VerificationManagerTest, RoomAnswerThatArrivesBeforeOurSendReturnedIsKept
         alice.manager.receiveRoomEvent(
             kDmRoom, {"$early-ready", "m.key.verification.ready", kBob.userId, now, std::nullopt, ready, std::nullopt});
     };
-    KeyVerification* ours = awaitValue(alice.manager.requestInRoom(kDmRoom, kBob.userId));
+    KeyVerification* ours = awaitTask(alice.manager.requestInRoom(kDmRoom, kBob.userId));
     EXPECT_EQ(ours->state(), State::askChoice);
     EXPECT_EQ(ours->otherDeviceId(), kBob.deviceId);
 }
@@ -387,7 +385,7 @@ TEST_F(VerificationManagerTest, OwnDevicesVerifyByQrCodeWhenBothOfferIt)
             return std::optional<verification::MasterKeys>({kAliceMaster, trusts, {}});
         });
     }
-    KeyVerification* ours = awaitValue(alice.manager.requestOwnDevices("ALICE2"));
+    KeyVerification* ours = awaitTask(alice.manager.requestOwnDevices("ALICE2"));
     EXPECT_EQ(alice.sender->sent.at(0).content["methods"].size(), 4U);
     pump();
     awaitTask(second.incoming->accept());
@@ -410,7 +408,7 @@ TEST_F(VerificationManagerTest, OwnDevicesVerifyByQrCodeWhenBothOfferIt)
 
 TEST_F(VerificationManagerTest, TimesOutOnTheClockAndForgetsEndedVerifications)
 {
-    KeyVerification* ours = awaitValue(alice.manager.requestOwnDevices("ALICE2"));
+    KeyVerification* ours = awaitTask(alice.manager.requestOwnDevices("ALICE2"));
     const std::string id = ours->id();
     pump();
     now += 10 * kMinute;

@@ -1,11 +1,11 @@
 #include "verifying_device.h"
 
 #include "devserver_client.h"
-#include "await_value.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/crypto/cross_signing.h"
 #include "platform/matrix/matrix_store.h"
 #include "security_bootstrap_test_device.h"
+#include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
 #include <algorithm>
@@ -80,7 +80,7 @@ bool VerifyingDevice::bootstrapCrossSigning()
 {
     ScriptedBootstrapHandler handler(ScriptedBootstrapHandler::Answers{});
     SecurityBootstrap bootstrap(*client_);
-    return awaitValue(bootstrap.run(handler)).has_value();
+    return awaitTask(bootstrap.run(handler)).has_value();
 }
 
 bool reaches(VerifyingDevice& device, KeyVerification* verification, verification::VerificationState state)

@@ -12,7 +12,6 @@ using plugins::PeerConnection;
 using plugins::PeerConnectionState;
 using plugins::TrackEvent;
 
-// Built outside the coroutines: GCC 12 rejects braced lists inside them.
 const nlohmann::ordered_json kReceiveBoth{{"offerToReceiveAudio", true}, {"offerToReceiveVideo", true}};
 const nlohmann::ordered_json kCameraAndMicrophone{
     {"audio", true}, {"video", {{"facingMode", "user"}, {"mandatory", {{"minWidth", "640"}, {"minHeight", "480"}}}}}};

@@ -87,7 +87,6 @@ QCoro::Task<void> WallActionsController::runFollow(QString userId, QString displ
     const std::shared_ptr<WallActionsBackend> backend = backend_;
     const bool following = backend->isFollowing(userId);
     try {
-        // One co_await a branch: GCC 12 mishandles a task chosen by ?: in co_await.
         if (following)
             co_await backend->unfollow(userId);
         else

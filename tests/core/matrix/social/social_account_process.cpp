@@ -57,7 +57,6 @@ std::string membership(const std::string& room, const std::string& user)
     return member ? member->content.value("membership", "") : std::string();
 }
 
-// Named, not a temporary in the awaited call: GCC 12 destroys such a lambda's captures twice.
 QCoro::Task<bool> holds(std::function<bool()> done)
 {
     const bool held = co_await testing::holdsBy(&client(), &platform::matrix::MatrixClient::synced, std::move(done));
@@ -160,7 +159,7 @@ QCoro::Task<Json> awaitedTimeline(Json command)
     co_return out;
 }
 
-// What a command names, read before any co_await: GCC 12 mishandles temporaries made inside an awaited call.
+// What a command names.
 struct Arguments {
     explicit Arguments(const Json& command)
         : name(command.value("command", "")), room(command.value("room_id", "")), user(command.value("user", "")),

@@ -299,16 +299,16 @@ TEST_F(StoredRoomsTest, SocialAndFaceDirectoryRoomsAreToldByCreationTypeAndState
     EXPECT_FALSE(MatrixSocialService::isSocialPageRoom(named));
     EXPECT_FALSE(isFaceDirectoryRoom(named));
 
-    EXPECT_TRUE(MatrixSocialService::isSocialRoom(join(stateOnly({create("app.social.feed")}))));
+    EXPECT_TRUE(MatrixSocialService::isSocialRoom(join(stateOnly(Json::array({create("app.social.feed")})))));
     EXPECT_TRUE(MatrixSocialService::isSocialRoom(
         join(stateOnly({create(nullptr), roomEvent("$p", "app.social.partition", "@me:x", 2, {{"partition", "feed"}}, "")}))));
     const Json tagged{{"state", {{"events", {create(nullptr)}}}},
                       {"account_data", {{"events", {{{"type", "m.tag"}, {"content", {{"tags", {{"app.social.space", Json::object()}}}}}}}}}}};
     EXPECT_TRUE(MatrixSocialService::isSocialRoom(join(tagged)));
-    EXPECT_TRUE(MatrixSocialService::isSocialPageRoom(join(stateOnly({create("app.social.page")}))));
+    EXPECT_TRUE(MatrixSocialService::isSocialPageRoom(join(stateOnly(Json::array({create("app.social.page")})))));
     EXPECT_TRUE(MatrixSocialService::isSocialPageRoom(join(stateOnly(
         {create(nullptr), roomEvent("$g", "app.social.page.config", "@me:x", 2, {{"is_standalone_page", true}}, "")}))));
-    EXPECT_TRUE(isFaceDirectoryRoom(join(stateOnly({create("im.veska.face_directory")}))));
+    EXPECT_TRUE(isFaceDirectoryRoom(join(stateOnly(Json::array({create("im.veska.face_directory")})))));
 }
 
 // Any member with the power may set the partition, the peer of a direct chat

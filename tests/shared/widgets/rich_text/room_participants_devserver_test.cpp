@@ -38,7 +38,7 @@ protected:
                                               QStringLiteral("demo-password")));
         ASSERT_TRUE(session().isLoggedIn());
         MatrixRoomService::instance(session());
-        ASSERT_TRUE(syncUntil([this] { return !salesRoom().isEmpty(); }));
+        ASSERT_TRUE(syncUntil([] { return !salesRoom().isEmpty(); }));
     }
 
     void TearDown() override
