@@ -77,6 +77,8 @@ QCoro::Task<std::optional<Value>> nextValue(Sender* sender, Signal signal,
 
 // True once the sender emits the signal again, false after the time-out. The
 // signal is a member function or, for signals declared in QML, SIGNAL(name()).
+// Also the way to await a signal with Qt's private tag (QTimer::timeout):
+// qCoro binds a reference to the tag, which a queued emission delivers as null.
 template <class Sender, class Signal>
 QCoro::Task<bool> nextEmission(Sender* sender, Signal signal, std::chrono::milliseconds timeout = kAwaitCeiling)
 {

@@ -5,11 +5,11 @@
 
 #include "tests/core/ai/ai_stand_in_fixture.h"
 #include "tests/core/run_until.h"
+#include "tests/support/next_signal.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
-#include <qcorosignal.h>
 #include <stdexcept>
 
 namespace tessaly::features::ai {
@@ -35,7 +35,7 @@ protected:
                 .config = [this] { return stored; },
                 .isLoaded = [this] { return loaded; },
                 .loaded = [this]() -> QCoro::Task<void> {
-                    co_await qCoro(&loadEnd, &QObject::objectNameChanged);
+                    co_await testing::nextEmission(&loadEnd, &QObject::objectNameChanged);
                 },
                 .update = [this](AIConfig config) -> QCoro::Task<void> {
                     if (refuseSave)

@@ -15,12 +15,12 @@
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_ceiling.h"
 #include "tests/support/await_task.h"
+#include "tests/support/next_signal.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/qml_test_window.h"
 #include "tests/support/quick_items.h"
 #include "tests/support/view_shots.h"
 
-#include <QCoroSignal>
 #include <QFile>
 #include <QQmlComponent>
 #include <QRegularExpression>
@@ -256,7 +256,7 @@ public:
     QCoro::Task<std::vector<core::DetectedFace>> detect(QImage image) override
     {
         if (gate)
-            co_await qCoro(gate, &QTimer::timeout);
+            co_await testing::nextEmission(gate, &QTimer::timeout);
         const QColor colour = image.pixelColor(0, 0);
         seen << colour;
         const core::DetectedFace face{.x = 1, .y = 1, .width = 4, .height = 4, .landmarks = {}, .score = 0.9};

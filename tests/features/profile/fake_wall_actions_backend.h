@@ -2,8 +2,8 @@
 
 #include "core/utils/copy_of.h"
 #include "features/profile/wall/actions/wall_actions_backend.h"
+#include "tests/support/next_signal.h"
 
-#include <QCoroSignal>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
@@ -51,7 +51,7 @@ private:
         {
             fake_.pass(QStringLiteral("connect"), userId);
             if (QPointer<QObject> gate = fake_.connectGate)
-                co_await qCoro(gate.data(), &QObject::objectNameChanged);
+                co_await testing::nextEmission(gate.data(), &QObject::objectNameChanged);
             fake_.calls << QStringLiteral("connected");
         }
         QCoro::Task<void> disconnectDiary(QString userId) override

@@ -23,6 +23,7 @@ using Surface = PostAttachmentIntake::Surface;
 constexpr qint64 kLimit = 50LL * 1024 * 1024;
 
 using tessaly::testing::peakResidentBytes;
+using tessaly::testing::restartPeakResident;
 
 class PostAttachmentIntakeTest : public ::testing::Test {
 protected:
@@ -93,6 +94,8 @@ TEST_F(PostAttachmentIntakeTest, FilesOverTheLimitAreRefusedByTheirSizeWithoutBe
                              fileWith(u"ghi chú.txt"_s, "ok"), sparseFile(u"vừa đủ.png"_s, kLimit)};
     QSignalSpy refused(&intake_, &PostAttachmentIntake::refused);
     QSignalSpy taken(&intake_, &PostAttachmentIntake::taken);
+    const qint64 before = restartPeakResident();
+    ASSERT_GT(before, 0);
     intake_.takeUrls(picked);
     const QStringList expected{u"quay màn hình.mp4: Tệp quá lớn so với giới hạn của máy chủ"_s,
                                u"sao lưu.zip: Tệp quá lớn so với giới hạn của máy chủ"_s};
@@ -101,9 +104,7 @@ TEST_F(PostAttachmentIntakeTest, FilesOverTheLimitAreRefusedByTheirSizeWithoutBe
     ASSERT_EQ(taken.size(), 1);
     EXPECT_EQ(taken.front().at(0).toList().size(), 1) << "a picture of exactly the limit is taken";
     EXPECT_EQ(taken.front().at(1).toList().size(), 1);
-    const qint64 peak = peakResidentBytes();
-    ASSERT_GT(peak, 0);
-    EXPECT_LT(peak, huge / 4) << "the refused files were read into memory";
+    EXPECT_LT(peakResidentBytes() - before, huge / 4) << "the refused files were read into memory";
 
     // Received files are held to the same limit, and nothing is left out without one.
     const SocialIncomingFile big(QByteArray(2048, 'x'), u"ảnh lớn.png"_s, u"image/png"_s, SocialAttachmentKind::image);
@@ -124,6 +125,8 @@ TEST_F(PostAttachmentIntakeTest, WithoutAKnownLimitTheOwnCapRefusesPicksDropsAnd
 
     QSignalSpy refused(&intake_, &PostAttachmentIntake::refused);
     QSignalSpy taken(&intake_, &PostAttachmentIntake::taken);
+    const qint64 before = restartPeakResident();
+    ASSERT_GT(before, 0);
     intake_.takeUrls({archive, notes});
     ASSERT_EQ(refused.size(), 1);
     EXPECT_EQ(refused.front().at(0).toString(), refusal);
@@ -141,9 +144,7 @@ TEST_F(PostAttachmentIntakeTest, WithoutAKnownLimitTheOwnCapRefusesPicksDropsAnd
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received.front().at(0).toList().size(), 1);
 
-    const qint64 peak = peakResidentBytes();
-    ASSERT_GT(peak, 0);
-    EXPECT_LT(peak, kSocialAttachmentCapBytes) << "the refused file was read into memory";
+    EXPECT_LT(peakResidentBytes() - before, kSocialAttachmentCapBytes) << "the refused file was read into memory";
 }
 
 TEST_F(PostAttachmentIntakeTest, AFolderOrAMissingFileFailsTheWholeSelection)

@@ -118,13 +118,13 @@ TEST_F(PostAttachmentUploadTest, TheLimitIsTheServersAndAFileThatGrewOverItIsRef
     // Grown after the pick, by blocks never written: reading it would fill memory with zeros.
     QFile grown(picked.localPath());
     ASSERT_TRUE(grown.resize(4LL * 1024 * 1024 * 1024));
+    const qint64 before = tessaly::testing::restartPeakResident();
+    ASSERT_GT(before, 0);
     QList<std::pair<int, int>> steps;
     EXPECT_EQ(failureOf({picked}, {}, [&](int k, int n) { steps.append({k, n}); }),
               u"Tệp quá lớn so với giới hạn của máy chủ"_s);
     EXPECT_EQ(steps, (QList<std::pair<int, int>>{{1, 1}}));
-    const qint64 peak = tessaly::testing::peakResidentBytes();
-    ASSERT_GT(peak, 0);
-    EXPECT_LT(peak, 1024LL * 1024 * 1024) << "the grown file was read";
+    EXPECT_LT(tessaly::testing::peakResidentBytes() - before, 1024LL * 1024 * 1024) << "the grown file was read";
 
     // A file gone since the pick.
     ASSERT_TRUE(QFile::remove(picked.localPath()));
@@ -158,10 +158,10 @@ TEST_P(UnknownLimitServerTest, TheOwnCapRefusesAPictureKeptByItsPathUnread)
     // Grown after the pick, by blocks never written: reading it would fill memory with zeros.
     QFile grown(picked.localPath());
     ASSERT_TRUE(grown.resize(kSocialAttachmentCapBytes + 1));
+    const qint64 before = tessaly::testing::restartPeakResident();
+    ASSERT_GT(before, 0);
     EXPECT_EQ(failureOf({picked}, {}), u"Tệp quá lớn so với giới hạn của máy chủ"_s);
-    const qint64 peak = tessaly::testing::peakResidentBytes();
-    ASSERT_GT(peak, 0);
-    EXPECT_LT(peak, kSocialAttachmentCapBytes) << "the grown file was read";
+    EXPECT_LT(tessaly::testing::peakResidentBytes() - before, kSocialAttachmentCapBytes) << "the grown file was read";
 
     EXPECT_EQ(failureOf({onDisk(u"nhỏ.png"_s, tessaly::testing::pngBytes({4, 4}, Qt::blue))}, {}), QString())
         << "a picture under the cap still goes";
