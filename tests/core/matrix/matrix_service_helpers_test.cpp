@@ -47,6 +47,8 @@ TEST(MatrixServiceNamesTest, DeviceNamesCarryTheDeviceId)
 TEST(MatrixServiceNamesTest, MediaUrisBecomeDownloadUrlsOnlyWhenWellFormed)
 {
     auto& service = MatrixService::instance();
+    // The default server makes the addresses only while no client names its own.
+    awaitTask(service._disposeCurrentClient());
     MatrixService::setDefaultHomeserverUrl(QStringLiteral("https://hs1.example//"));
     EXPECT_EQ(service.mxcToHttpUrl(QStringLiteral("mxc://hs1.example/AbC_1-2")),
               QStringLiteral("https://hs1.example/_matrix/media/r0/download/hs1.example/AbC_1-2"));
