@@ -28,9 +28,13 @@ std::string textAt(const Json& object, const char* key)
 
 QCoro::Task<void> MatrixSocialService::acceptInvitationQuietly(platform::matrix::MatrixClient* client, std::string roomId)
 {
+    const auto account = currentAccount();
     try {
         const std::shared_ptr<platform::matrix::MatrixApi> api = client->api();
         co_await api->join(roomId);
+        // A sign-out meanwhile closed the client's store.
+        if (!account || currentAccount() != account)
+            co_return;
         if (auto room = client->getRoomById(roomId))
             co_await _applySilentSocialRoomSettings(*room);
     } catch (...) {
@@ -40,7 +44,11 @@ QCoro::Task<void> MatrixSocialService::acceptInvitationQuietly(platform::matrix:
 
 QCoro::Task<std::vector<Room>> MatrixSocialService::collectJoinedSocialRooms(platform::matrix::MatrixClient* client)
 {
+    // A sign-out while a join is answered closes the client's store: nothing is gathered then.
+    const auto account = currentAccount();
     std::vector<Room> rooms;
+    if (!account)
+        co_return rooms;
     const auto addIfJoined = [this, &rooms](const std::optional<Room>& room, bool applySilentSettings = true) {
         if (!room || room->membership() != "join" || roomCreationType(*room) == "app.social.root")
             return;
@@ -66,6 +74,8 @@ QCoro::Task<std::vector<Room>> MatrixSocialService::collectJoinedSocialRooms(pla
             } catch (const std::exception&) {
                 _failedJoinRoomIds.insert(QString::fromStdString(id));
             }
+            if (currentAccount() != account)
+                co_return std::vector<Room>{};
         }
         addIfJoined(room);
     }
@@ -96,7 +106,8 @@ QCoro::Task<std::optional<QString>> MatrixSocialService::resolveSocialActionRoom
                                                                                 QString targetId)
 {
     auto* client = MatrixService::instance().clientOrNull();
-    if (!client || !client->userId())
+    const auto account = currentAccount();
+    if (!client || !account)
         co_return std::nullopt;
     const QString hint = roomHint.value_or(QString()).trimmed();
     if (!hint.isEmpty()) {
@@ -108,6 +119,8 @@ QCoro::Task<std::optional<QString>> MatrixSocialService::resolveSocialActionRoom
         co_return std::nullopt;
     const std::vector<Room> rooms = co_await collectJoinedSocialRooms(client);
     for (const Room& room : rooms) {
+        if (currentAccount() != account)
+            co_return std::nullopt;
         if (co_await fetchSocialEvent(client, room.id(), targetId.trimmed().toStdString()))
             co_return QString::fromStdString(room.id());
     }

@@ -7,6 +7,7 @@
 #include "platform/matrix/room.h"
 #include "core/utils/shared_completion.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace tessaly::core {
@@ -19,11 +20,15 @@ bool isRedactedEvent(const platform::matrix::StoredEvent& event)
 QCoro::Task<std::optional<platform::matrix::StoredEvent>> fetchSocialEvent(platform::matrix::MatrixClient* client,
                                                                            std::string roomId, std::string eventId)
 {
+    QPointer<platform::matrix::MatrixClient> guard(client);
     try {
         std::optional<platform::matrix::StoredEvent> event = client->database().event(roomId, eventId);
         if (!event) {
             const std::shared_ptr<platform::matrix::MatrixApi> api = client->api();
             event = platform::matrix::parseEvent(co_await api->event(roomId, eventId));
+            // A sign-out while the server answered took the client and its keys.
+            if (!guard)
+                co_return std::nullopt;
         }
         // A post of the friends' wall is read as its members read it.
         if (event->type == "m.room.encrypted" && client->encryption())

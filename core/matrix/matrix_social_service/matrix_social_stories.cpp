@@ -108,7 +108,8 @@ QCoro::Task<QString> MatrixSocialService::publishStory(std::optional<QString> ca
 QCoro::Task<void> MatrixSocialService::deleteStory(std::optional<QString> authorId, QString storyId)
 {
     auto* client = _client();
-    if (!client || !client->userId())
+    const auto account = currentAccount();
+    if (!client || !account)
         co_return;
     const std::string own = *client->userId();
     const QString author = authorId.value_or(QString()).trimmed();
@@ -119,6 +120,8 @@ QCoro::Task<void> MatrixSocialService::deleteStory(std::optional<QString> author
     if (storyId.startsWith(u'$')) {
         const std::vector<platform::matrix::Room> rooms = co_await collectJoinedSocialRooms(client);
         for (const platform::matrix::Room& room : rooms) {
+            if (currentAccount() != account)
+                co_return;
             const auto event = co_await fetchSocialEvent(client, room.id(), storyId.toStdString());
             if (!event)
                 continue;
@@ -131,6 +134,8 @@ QCoro::Task<void> MatrixSocialService::deleteStory(std::optional<QString> author
     // story is recorded as deleted only once no room holds it.
     std::exception_ptr refused;
     for (const std::string& roomId : holding) {
+        if (currentAccount() != account)
+            co_return;
         try {
             co_await redactSocialEvent(client, roomId, storyId.toStdString(), "story_deleted_by_author");
         } catch (const std::exception& error) {

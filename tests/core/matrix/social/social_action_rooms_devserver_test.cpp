@@ -1,5 +1,6 @@
 #include "platform/matrix/matrix_store.h"
 #include "tests/core/matrix/social/social_peer_fixture.h"
+#include "tests/platform/matrix/devserver_client.h"
 
 namespace tessaly::core {
 namespace {
@@ -65,6 +66,31 @@ TEST_F(SocialPeerDevserverTest, ActionsLandOnlyInTheGatheredRoomThatHoldsTheirTa
     };
     for (const Case& c : cases)
         EXPECT_EQ(awaitTask(social.resolveSocialActionRoom(c.hint, c.target)), c.room) << c.target.toStdString();
+}
+
+// The server holds the answer to the first join back while the test signs out.
+class SocialJoinHeldTest : public SocialDevserverTest {
+protected:
+    SocialJoinHeldTest() : SocialDevserverTest({"--hold-path", "/join/", "--hold-first", "1"}) {}
+};
+
+TEST_F(SocialJoinHeldTest, AGatheringWhoseJoinIsAnsweredAfterTheSignOutGathersNothing)
+{
+    // A recorded story room the account is not in: the gathering joins it first.
+    awaitTask(client().api()->setAccountData(ownId(), "app.social.spaces", {{"story_room_id", "!absent:localhost"}}));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return client().database().accountData("app.social.spaces").has_value(); }));
+    const QString group = QString::fromStdString(awaitTask(client().api()->createRoom({{"name", "Nhóm dự án"}})));
+    ASSERT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        const auto room = client().getRoomById(group.toStdString());
+        return room && room->membership() == "join";
+    }));
+
+    auto gathering = social().collectJoinedSocialRooms(&client());
+    ASSERT_EQ(testing::awaitHeldAnswers(server_.url()), 1);
+    awaitTask(session().logout());
+    testing::releaseHeldAnswers(server_.url());
+    EXPECT_TRUE(awaitTask(std::move(gathering)).empty());
 }
 
 } // namespace
