@@ -5,5 +5,4 @@ qt_target_qml_sources(tessaly_features_settings QML_FILES
   screens/OnboardingVisualCard.qml)
 target_sources(tessaly_features_settings PRIVATE
   logic/onboarding_controller.cpp logic/onboarding_controller.h
-  logic/onboarding_settings.cpp logic/onboarding_settings.h
   logic/onboarding_slides.cpp logic/onboarding_slides.h)

@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 
 namespace tessaly::testing {
 
@@ -48,6 +49,35 @@ inline int countShownItems(QQuickItem* root, const QString& name)
         count += countShownItems(child, name);
     }
     return count;
+}
+
+// The item drawn topmost at the scene point within root: children in paint
+// order (by z, then as declared), hidden, transparent and clipped-away subtrees
+// skipped; items that draw nothing themselves (layers, layouts) are passed through.
+inline QQuickItem* topmostItemAt(QQuickItem* root, const QPointF& scenePoint)
+{
+    if (!root || !root->isVisible() || root->opacity() <= 0)
+        return nullptr;
+    const bool inside = root->contains(root->mapFromScene(scenePoint));
+    if (root->clip() && !inside)
+        return nullptr;
+    QList<QQuickItem*> children = root->childItems();
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        if (QQuickItem* found = topmostItemAt(*child, scenePoint))
+            return found;
+    }
+    return inside && root->flags().testFlag(QQuickItem::ItemHasContents) ? root : nullptr;
+}
+
+// Whether the item is shown and nothing of the window is drawn over its middle.
+inline bool drawnOnTop(QQuickWindow& window, QQuickItem* target)
+{
+    if (!target || !target->isVisible() || target->width() <= 0 || target->height() <= 0)
+        return false;
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QQuickItem* top = topmostItemAt(window.contentItem(), centre);
+    return top == target || target->isAncestorOf(top);
 }
 
 // Key presses carrying the characters, as a keyboard types them, to the window's focus.

@@ -23,6 +23,17 @@ struct Outcome {
     std::exception_ptr error;
 };
 
+bool hasFile(const QString& folder, const char* file)
+{
+    return QFileInfo(QDir(folder).filePath(QString::fromLatin1(file))).isReadable();
+}
+
+[[noreturn]] void throwMissing(const QStringList& files, const QString& folder)
+{
+    throw FaceDirectoryException(
+        QStringLiteral("Thiếu tệp mô hình khuôn mặt %1 (cần đặt trong thư mục %2).").arg(files.join(u", "), folder));
+}
+
 } // namespace
 
 OnnxFaceEngine& OnnxFaceEngine::instance()
@@ -55,15 +66,29 @@ QCoro::Task<T> OnnxFaceEngine::serial(std::function<T(const Sessions&)> work)
     co_return std::move(*outcome.value);
 }
 
+void OnnxFaceEngine::requireModelFiles() const
+{
+    QStringList missing;
+    const auto check = [&](const char* file, bool needed) {
+        if (needed && !hasFile(folder_, file))
+            missing << QString::fromLatin1(file);
+    };
+    check(kDetectorModelFile, !detector_);
+    check(kRecognizerModelFile, !recognizer_);
+    if (missing.isEmpty())
+        return;
+    // The optional model is named too, so every file can be put in place at once.
+    check(kAntiSpoofingModelFile, !antiSpoofingTried_);
+    throwMissing(missing, folder_);
+}
+
 int OnnxFaceEngine::open(const char* file)
 {
     const QString name = QString::fromLatin1(file);
-    const QString path = QDir(folder_).filePath(name);
-    if (!QFileInfo(path).isReadable())
-        throw FaceDirectoryException(
-            QStringLiteral("Thiếu tệp mô hình khuôn mặt %1 (cần đặt trong thư mục %2).").arg(name, folder_));
+    if (!hasFile(folder_, file))
+        throwMissing({name}, folder_);
     try {
-        return runtime_->openSession(path);
+        return runtime_->openSession(QDir(folder_).filePath(name));
     } catch (const std::exception& error) {
         throw FaceDirectoryException(QStringLiteral("Không mở được tệp mô hình khuôn mặt %1: %2")
                                          .arg(name, QString::fromUtf8(error.what())));
@@ -74,6 +99,7 @@ OnnxFaceEngine::Sessions OnnxFaceEngine::ensureLoaded()
 {
     if (!runtime_)
         throw FaceDirectoryException(QStringLiteral("Thiết bị này không có bộ chạy mô hình khuôn mặt."));
+    requireModelFiles();
     // Each opened session is kept: a retry opens only what failed.
     if (!detector_)
         detector_ = open(kDetectorModelFile);

@@ -41,6 +41,8 @@ private:
     template <class T>
     QCoro::Task<T> serial(std::function<T(const Sessions&)> work);
     Sessions ensureLoaded();
+    // One error naming every missing file while a needed model is missing.
+    void requireModelFiles() const;
     int open(const char* file);
 
     plugins::InferencePlugin* runtime_;

@@ -5,6 +5,7 @@
 #include "core/services/app_log_service.h"
 #include "core/services/guarded_zone.h"
 #include "features/settings/logic/debug_log_filter.h"
+#include "features/settings/logic/own_account_identity.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/plugins/plugin_registry.h"
 #include "platform/plugins/share_plugin.h"
@@ -95,12 +96,10 @@ QString DebugLogsController::userId() const
 
 QString DebugLogsController::accountLine() const
 {
-    const QString id = userId();
-    if (id.isEmpty())
+    const OwnAccountIdentity identity = readOwnAccountIdentity(core::MatrixService::instance());
+    if (identity.userId.isEmpty())
         return connectionLabel();
-    // The id's local part names the account until its profile is read.
-    const QString name = id.section(u':', 0, 0).remove(u'@');
-    return name + QStringLiteral(" · ") + connectionLabel();
+    return identity.displayName + QStringLiteral(" · ") + connectionLabel();
 }
 
 QString DebugLogsController::accountHover() const

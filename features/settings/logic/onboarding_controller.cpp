@@ -1,7 +1,7 @@
 #include "features/settings/logic/onboarding_controller.h"
 
+#include "core/matrix/organisation_settings.h"
 #include "core/services/onboarding_service.h"
-#include "features/settings/logic/onboarding_settings.h"
 #include "features/settings/logic/onboarding_slides.h"
 
 #include <QHash>
@@ -33,7 +33,7 @@ QString OnboardingController::languageChip() const
 
 QString OnboardingController::domain() const
 {
-    return OnboardingSettings::domain();
+    return core::OrganisationSettings::domain();
 }
 
 void OnboardingController::finish()

@@ -1,7 +1,6 @@
 #include "features/settings/logic/onboarding_slides.h"
 
 #include "core/matrix/organisation_settings.h"
-#include "features/settings/logic/onboarding_settings.h"
 
 namespace tessaly::features::settings {
 namespace {
@@ -95,8 +94,8 @@ std::vector<OnboardingSlide> onboardingSlides(const QString& languageCode)
                             "innovation."),
         .icon = QStringLiteral("🏢"),
         .accent = kGreen,
-        .chips = {QStringLiteral("🌐 ") + OnboardingSettings::domain(),
-                  QStringLiteral("✉️ ") + OnboardingSettings::contactEmail(), QStringLiteral("📱 Đa nền tảng")},
+        .chips = {QStringLiteral("🌐 ") + core::OrganisationSettings::domain(),
+                  QStringLiteral("✉️ ") + core::OrganisationSettings::contactEmail(), QStringLiteral("📱 Đa nền tảng")},
     });
     return slides;
 }

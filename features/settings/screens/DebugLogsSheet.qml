@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import Tessaly.App
 import Tessaly.Settings
+import Tessaly.Widgets
 
 // The debug logs page as a modal sheet over 90 % of the window; the page is
 // made afresh each time the sheet opens, so its filter and search start over.
+// The page's messages float in the sheet, above the modal layer.
 Popup {
     id: sheet
 
@@ -16,7 +18,8 @@ Popup {
     padding: 0
     background: Item {}
 
-    contentItem: Item {
+    contentItem: SnackBarHost {
+        objectName: "debugLogsSheetMessages"
         clip: true
         Rectangle {
             id: mask

@@ -16,7 +16,7 @@ Item {
     NotificationSettingsController {
         id: controller
         objectName: "notificationSettingsController"
-        view: screen
+        view: soundSheet.visible ? soundSheet.messages : screen
         onPusherChecked: report => {
             pusherDialog.report = report
             pusherDialog.open()

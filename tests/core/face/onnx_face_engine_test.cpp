@@ -271,6 +271,26 @@ TEST_F(OnnxFaceEngineTest, AMissingDetectorNamesTheFileAndIsLookedForAgain)
     EXPECT_EQ(testing::awaitTask(engine.detect(solid(640, Qt::gray))).size(), 2U);
 }
 
+TEST_F(OnnxFaceEngineTest, TheMissingModelMessageNamesEveryMissingFileAtOnce)
+{
+    const QString detector = QString::fromLatin1(kDetectorModelFile);
+    const QString recognizer = QString::fromLatin1(kRecognizerModelFile);
+    const QString antiSpoofing = QString::fromLatin1(kAntiSpoofingModelFile);
+    // The anti-spoofing model alone is no error, so it is named only beside a needed one.
+    for (const QStringList& missing : {QStringList{detector, recognizer}, QStringList{recognizer, antiSpoofing},
+                                       QStringList{detector, recognizer, antiSpoofing}}) {
+        const QString folder = folderWith({}, missing);
+        OnnxFaceEngine engine(runtime_, folder);
+        try {
+            testing::awaitTask(engine.detect(solid(640, Qt::gray)));
+            ADD_FAILURE() << "detected without " << missing.join(u' ').toStdString();
+        } catch (const FaceDirectoryException& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Thiếu tệp mô hình khuôn mặt %1 (cần đặt trong thư mục %2).")
+                                           .arg(missing.join(QStringLiteral(", ")), folder));
+        }
+    }
+}
+
 TEST_F(OnnxFaceEngineTest, WithoutARuntimeEveryTaskFailsWithAMessage)
 {
     OnnxFaceEngine none(nullptr, folderWith());

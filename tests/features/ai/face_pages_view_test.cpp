@@ -543,7 +543,8 @@ TEST_F(FaceEnrollmentPageTest, MissingModelFilesAreNamedInTheErrorBox)
     choose({photo(Qt::gray), photo(Qt::darkGray)});
     ASSERT_TRUE(waitForCount(2));
     click(u"faceEnrollmentCompute"_s);
-    waitForError(u"Thiếu tệp mô hình khuôn mặt face_detection_yunet_2023mar.onnx (cần đặt trong thư mục "_s
+    waitForError(u"Thiếu tệp mô hình khuôn mặt face_detection_yunet_2023mar.onnx, "
+                 "face_recognition_sface_2021dec_int8.onnx, minifasnet_v2.onnx (cần đặt trong thư mục "_s
                  + noModels.path() + u")."_s);
     EXPECT_EQ(controller_->count(), 2);
     testing::saveViewShot(view_.window(), u"face_enrollment_model_missing"_s);

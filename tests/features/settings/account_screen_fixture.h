@@ -12,6 +12,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/matrix/devserver_process.h"
+#include "tests/support/await_ceiling.h"
 #include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/manual_animation_driver.h"
@@ -141,6 +142,27 @@ protected:
         const QString message = snackBarMessage();
         QMetaObject::invokeMethod(snackBars(), "hideCurrent");
         return message;
+    }
+
+    // The shown snack bar that carries the message, in the pages or in a sheet's
+    // overlay; none once the ceiling passed without one.
+    QQuickItem* shownSnackBar(const QString& message)
+    {
+        QQuickItem* found = nullptr;
+        const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                const QObject* text = child->findChild<QObject*>(QStringLiteral("snackBarMessage"));
+                if (child->objectName() == QStringLiteral("snackBar") && child->isVisible() && text
+                    && text->property("text").toString() == message)
+                    found = child;
+                look(child);
+            }
+        };
+        const bool shown = QTest::qWaitFor([&] {
+            look(view_.window().contentItem());
+            return found != nullptr;
+        }, kAwaitCeilingMs);
+        return shown ? found : nullptr;
     }
 
     QVariant evaluate(const QString& script)

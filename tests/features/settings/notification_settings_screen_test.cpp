@@ -9,6 +9,8 @@
 #include "tests/core/rooms/alerts/notification_server.h"
 #include "tests/features/chat/scripted_file_selector.h"
 #include "tests/features/settings/settings_page_fixture.h"
+#include "tests/support/quick_items.h"
+#include "tests/support/view_shots.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,7 +136,12 @@ TEST_F(NotificationPageTest, ACustomSoundIsPickedFromAFileAndKeptWhenAnotherPres
 
     files->answer = {path};
     clickPopupItem(QStringLiteral("soundBrowseButton"));
-    ASSERT_TRUE(awaitSnackBar(QStringLiteral("🎵 Đã chọn âm thanh tùy chọn: ringtone.flac")));
+    // The confirmation floats over the sheet, not under its modal layer.
+    QQuickItem* confirmation = shownSnackBar(QStringLiteral("🎵 Đã chọn âm thanh tùy chọn: ringtone.flac"));
+    ASSERT_NE(confirmation, nullptr);
+    view_.window().grabWindow();
+    EXPECT_TRUE(drawnOnTop(view_.window(), confirmation));
+    saveViewShot(view_.window(), QStringLiteral("sound_sheet_confirmation"));
     EXPECT_EQ(controller->soundPreset(), QStringLiteral("custom_file"));
     EXPECT_EQ(text(QStringLiteral("notifySoundLabel")), QStringLiteral("📁 ringtone.flac"));
     EXPECT_EQ(sheetText(QStringLiteral("soundBrowseButton")), QStringLiteral("Đổi tệp âm thanh khác..."));

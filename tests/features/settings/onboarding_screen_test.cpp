@@ -1,5 +1,8 @@
 #include "core/l10n/locale_provider.h"
+#include "core/services/face/face_consent_document.h"
 #include "core/services/onboarding_service.h"
+#include "features/settings/logic/about_app_controller.h"
+#include "features/settings/logic/help_support_controller.h"
 #include "features/settings/logic/onboarding_controller.h"
 #include "tests/features/auth/login_view_fixture.h"
 
@@ -10,6 +13,8 @@ namespace tessaly::testing {
 namespace {
 
 using core::OnboardingService;
+using features::settings::AboutAppController;
+using features::settings::HelpSupportController;
 using features::settings::OnboardingController;
 
 // The root view signed out before onboarding was ever seen, so the router
@@ -117,15 +122,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "protocol.",
                      "បន្ទាប់", "ចាប់ផ្តើម", "រំលង", "🇰🇭 KM"}));
 
-TEST_F(OnboardingScreenTest, TheCompanySlideNamesTheOrganisationFromItsSettings)
+TEST_F(OnboardingScreenTest, TheCompanySlideNamesTheOrganisationAndTheContactAddressOfEveryPage)
 {
     setLocale(QStringLiteral("vi"));
-    EXPECT_EQ(chips(3), (QStringList{QStringLiteral("🌐 orvex.vn"), QStringLiteral("✉️ contact@orvex.vn"),
+    EXPECT_EQ(chips(3), (QStringList{QStringLiteral("🌐 orvex.vn"), QStringLiteral("✉️ support@orvex.vn"),
                                      QStringLiteral("📱 Đa nền tảng")}));
+    // The help page's mail, the about page and the consent document name the same address.
+    const QString address = chips(3).value(1).section(u' ', 1);
+    EXPECT_EQ(HelpSupportController::feedbackMailUrl({}, {}).path(), address);
+    EXPECT_EQ(AboutAppController().contactEmail(), address);
+    EXPECT_TRUE(core::faceConsentDocument().contains(QStringLiteral("Liên hệ về dữ liệu cá nhân: ") + address + u'.'));
     EXPECT_EQ(chips(0), (QStringList{QStringLiteral("⚡ Tốc độ tức thì"), QStringLiteral("📦 Điều phối vận đơn"),
                                      QStringLiteral("👥 Nhóm phòng ban")}));
     setLocale(QStringLiteral("en"));
-    EXPECT_EQ(chips(3).value(1), QStringLiteral("✉️ contact@orvex.vn"));
+    EXPECT_EQ(chips(3).value(1), QStringLiteral("✉️ support@orvex.vn"));
     EXPECT_EQ(chips(1), (QStringList{QStringLiteral("🔒 End-to-End Encrypted"), QStringLiteral("🛡️ Zero Knowledge"),
                                      QStringLiteral("🔑 Data Sovereignty")}));
 }

@@ -4,7 +4,10 @@
 #include "core/services/app_log_service.h"
 #include "core/utils/debug_console.h"
 #include "features/settings/logic/settings_hub_controller.h"
+#include "shared/widgets/feedback/snack_bar_messenger.h"
 #include "tests/features/settings/account_screen_fixture.h"
+#include "tests/support/quick_items.h"
+#include "tests/support/view_shots.h"
 
 namespace tessaly::testing {
 namespace {
@@ -264,6 +267,33 @@ TEST_F(SettingsHubScreenTest, TheSwitchShowsTheDeveloperEntriesWithTheLogCounts)
     EXPECT_FALSE(entry(QStringLiteral("logs"))->isVisible());
     const auto stored = platform::PreferencesStore::instance().getBool(QStringLiteral("developer_mode_enabled"));
     EXPECT_EQ(stored, std::optional(false));
+}
+
+TEST_F(SettingsHubScreenTest, TheLogsSheetShowsItsMessagesAboveItself)
+{
+    open(QStringLiteral("hub-minh"));
+    press(QStringLiteral("hubDeveloperSwitch"));
+    takeSnackBarMessage();
+    settle();
+    press(QStringLiteral("hubEntry_logs"));
+    auto* sheet = child(QStringLiteral("hubLogsSheet"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, kAwaitCeilingMs));
+
+    // Without a share sheet on this machine, sharing says so.
+    for (const auto& [button, message] :
+         {std::pair{"logsCopy", "✅ Đã sao chép toàn bộ nhật ký (Logs) vào bộ nhớ tạm!"},
+          std::pair{"logsReconnect", "🔄 Đang thử kết nối lại Matrix server..."},
+          std::pair{"logsShare", "Máy tính này không có bảng chia sẻ của hệ thống. Hãy dùng \"Sao chép toàn bộ\"."}}) {
+        clickItem(QString::fromLatin1(button));
+        QQuickItem* bar = shownSnackBar(QString::fromUtf8(message));
+        ASSERT_NE(bar, nullptr) << button;
+        view_.window().grabWindow();
+        EXPECT_TRUE(drawnOnTop(view_.window(), bar)) << button;
+        saveViewShot(view_.window(), QStringLiteral("hub_logs_sheet_") + QString::fromLatin1(button));
+        QMetaObject::invokeMethod(widgets::SnackBarMessenger::nearest(bar), "hideCurrent");
+    }
+    QMetaObject::invokeMethod(sheet, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, kAwaitCeilingMs));
 }
 
 TEST_F(SettingsHubScreenTest, LogoutAsksFirstThenEndsTheSessionAtTheLoginPage)

@@ -2,6 +2,7 @@
 #include "core/media/media_upload_mode_store.h"
 #include "core/utils/post_link.h"
 #include "core/providers/developer_mode_provider.h"
+#include "core/rooms/people/viewer_peer_identity_store.h"
 #include "core/services/app_log_service.h"
 #include "features/settings/logic/about_app_controller.h"
 #include "features/settings/models/translation_config.h"
@@ -294,6 +295,17 @@ TEST_F(SettingsPagesScreenTest, TheLogsPageFiltersSearchesCopiesAndClearsTheLog)
     EXPECT_EQ(item(QStringLiteral("logsChips"))->property("count").toInt(), 6) << "no performance chip";
     EXPECT_TRUE(item(QStringLiteral("logsEmpty"))->isVisible());
     EXPECT_EQ(itemText(QStringLiteral("logsEmptyText")), QStringLiteral("Chưa có log nào phù hợp"));
+}
+
+TEST_F(SettingsPagesScreenTest, TheLogsAccountLineNamesTheAccountByItsDisplayName)
+{
+    auto& identities = core::ViewerPeerIdentityStore::instance();
+    awaitTask(identities.loadForViewer(userId()));
+    identities.remember(std::nullopt, QStringLiteral("Phạm Minh Lan"), userId());
+    open(QStringLiteral("/settings/logs"), QStringLiteral("debugLogsScreen"));
+    const QString line = itemText(QStringLiteral("logsAccountLine"));
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Phạm Minh Lan · "))) << line.toStdString();
+    EXPECT_EQ(child(QStringLiteral("debugLogsController"))->property("accountHover").toString(), userId());
 }
 
 TEST_F(SettingsPagesScreenTest, TheLogsAreSharedAsTheDiagnosticTextAndOpenAsANinetyPercentSheet)
