@@ -5,7 +5,7 @@
 #include "core/providers/app_update_provider.h"
 #include "core/providers/developer_mode_provider.h"
 #include "core/services/app_update_service.h"
-#include "core/services/guarded_zone.h"
+#include "core/services/spawn_task.h"
 #include "core/utils/post_link.h"
 #include "features/settings/models/build_info.h"
 #include "platform/state/view_providers.h"
@@ -203,22 +203,22 @@ void AboutAppController::applyUpdate()
 
 void AboutAppController::openWebsite() const
 {
-    openExternal(QUrl(core::OrganisationSettings::website()));
+    core::spawn(openExternal(QUrl(core::OrganisationSettings::website())));
 }
 
 void AboutAppController::openContactMail() const
 {
-    openExternal(QUrl(QStringLiteral("mailto:") + core::OrganisationSettings::contactEmail()));
+    core::spawn(openExternal(QUrl(QStringLiteral("mailto:") + core::OrganisationSettings::contactEmail())));
 }
 
 void AboutAppController::openTerms() const
 {
-    openExternal(QUrl(core::publicWebBaseUrl() + QStringLiteral("/terms/")));
+    core::spawn(openExternal(QUrl(core::publicWebBaseUrl() + QStringLiteral("/terms/"))));
 }
 
 void AboutAppController::openPrivacy() const
 {
-    openExternal(QUrl(core::publicWebBaseUrl() + QStringLiteral("/privacy/")));
+    core::spawn(openExternal(QUrl(core::publicWebBaseUrl() + QStringLiteral("/privacy/"))));
 }
 
 } // namespace tessaly::features::settings

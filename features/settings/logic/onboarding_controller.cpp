@@ -1,6 +1,7 @@
 #include "features/settings/logic/onboarding_controller.h"
 
 #include "core/services/onboarding_service.h"
+#include "core/services/spawn_task.h"
 #include "features/settings/logic/onboarding_settings.h"
 #include "features/settings/logic/onboarding_slides.h"
 
@@ -63,7 +64,7 @@ void OnboardingController::openWebsite() const
     if (!url.isValid() || url.host().isEmpty())
         return;
     // A link the platform cannot open does nothing.
-    openExternal(url);
+    core::spawn(openExternal(url));
 }
 
 } // namespace tessaly::features::settings
