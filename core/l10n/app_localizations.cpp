@@ -107,6 +107,11 @@ QString L10n::publicServerRegistrationNotice(const QString& domain) const
     return fill(l10n::Pattern::publicServerRegistrationNotice, domain);
 }
 
+QString L10n::updateCheckFailedSince(const QString& time) const
+{
+    return fill(l10n::Pattern::updateCheckFailedSince, time);
+}
+
 L10nVi::L10nVi() : L10n(tableFor(QStringLiteral("vi"))) {}
 L10nEn::L10nEn() : L10n(tableFor(QStringLiteral("en"))) {}
 L10nKm::L10nKm() : L10n(tableFor(QStringLiteral("km"))) {}

@@ -44,6 +44,7 @@ public:
     QString incompleteMembers(int loaded, std::optional<int> total) const;
     QString centralizedAuthVia(const QString& host) const;
     QString publicServerRegistrationNotice(const QString& domain) const;
+    QString updateCheckFailedSince(const QString& time) const;
 
 protected:
     explicit L10n(const L10nTable& table) : table_(table) {}

@@ -352,6 +352,8 @@ enum class Label {
     ownIdentityChanged,
     ownIdentityChangedText,
     verifyThisDevice,
+    // About page
+    updateCheckFailed,
     // Bottom navigation
     messages,
 };
@@ -377,10 +379,11 @@ enum class Pattern {
     incompleteMembers,
     centralizedAuthVia,
     publicServerRegistrationNotice,
+    updateCheckFailedSince,
 };
 Q_ENUM_NS(Pattern)
 
 inline constexpr int kLabelCount = int(Label::messages) + 1;
-inline constexpr int kPatternCount = int(Pattern::publicServerRegistrationNotice) + 1;
+inline constexpr int kPatternCount = int(Pattern::updateCheckFailedSince) + 1;
 
 } // namespace tessaly::core::l10n

@@ -3,8 +3,6 @@
 #include "core/services/app_update_service.h"
 #include "core/services/system_launcher.h"
 #include "platform/http/http_client.h"
-#include "platform/plugins/url_launcher_plugin.h"
-
 
 namespace tessaly::core {
 namespace {
@@ -32,11 +30,7 @@ const platform::Provider<AppUpdateNotifier> appUpdateProvider{
     QStringLiteral("appUpdate"), [](platform::ProviderContainer&) {
         return std::make_unique<AppUpdateNotifier>(std::make_unique<AppUpdateService>(
             std::make_shared<platform::http::HttpClient>(), updateBaseUrl(),
-            [] { return QDateTime::currentDateTime(); },
-            [](const QUrl& url) {
-                auto* launcher = SystemLauncher::plugin();
-                return launcher && launcher->launch(url);
-            }));
+            [] { return QDateTime::currentDateTime(); }, SystemLauncher::open));
     }};
 
 } // namespace tessaly::core

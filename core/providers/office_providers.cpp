@@ -2,19 +2,8 @@
 
 #include "core/matrix/organisation_settings.h"
 #include "core/services/system_launcher.h"
-#include "platform/plugins/url_launcher_plugin.h"
 
 namespace tessaly::core {
-namespace {
-
-// The system's launcher opens every address in the external browser.
-bool launchExternally(const QUrl& url)
-{
-    auto* launcher = SystemLauncher::plugin();
-    return launcher && launcher->launch(url);
-}
-
-} // namespace
 
 QUrl officePortalUrl()
 {
@@ -57,9 +46,9 @@ const Derived<bool> officeAvailableProvider =
         return isOfficeAvailable(ref.watch(officeHomeserverHostProvider).value());
     });
 
-bool openOffice()
+QCoro::Task<bool> openOffice()
 {
-    return launchExternally(officePortalRoot());
+    return SystemLauncher::open(officePortalRoot());
 }
 
 const Derived<OfficeEntryPlatform> officeEntryPlatformProvider = platform::computed<OfficeEntryPlatform>(
@@ -68,7 +57,8 @@ const Derived<OfficeEntryPlatform> officeEntryPlatformProvider = platform::compu
 const Derived<std::shared_ptr<const OfficeLaunchFn>> officeLaunchFnProvider =
     platform::computed<std::shared_ptr<const OfficeLaunchFn>>(QStringLiteral("officeLaunchFnProvider"), [](platform::Ref&) {
         return std::make_shared<const OfficeLaunchFn>(
-            [](const QUrl& url, OfficeLaunchMode, const std::optional<QString>&) { return launchExternally(url); });
+            // The system's launcher opens every address in the external browser.
+            [](const QUrl& url, OfficeLaunchMode, const std::optional<QString>&) { return SystemLauncher::open(url); });
     });
 
 const Derived<OfficeAccountIdentity> officeAccountIdentityProvider =

@@ -2,6 +2,7 @@
 
 #include "core/providers/session_providers.h"
 
+#include <QCoroTask>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -24,7 +25,7 @@ extern const Derived<std::optional<QString>> officeHomeserverHostProvider;
 extern const Derived<bool> officeAvailableProvider;
 
 // Opens the portal in the external browser; false when nothing opened it.
-bool openOffice();
+QCoro::Task<bool> openOffice();
 
 // How the portal is entered: a page of its own, a new browser window, the external browser.
 enum class OfficeEntryPlatform { mobile, web, desktop };
@@ -34,7 +35,8 @@ extern const Derived<OfficeEntryPlatform> officeEntryPlatformProvider;
 enum class OfficeLaunchMode { platformDefault, externalApplication };
 // Opens an address the given way (a browser window name on the web only);
 // true when it was opened. Tests put their own in place of the system's.
-using OfficeLaunchFn = std::function<bool(const QUrl&, OfficeLaunchMode, const std::optional<QString>& windowName)>;
+using OfficeLaunchFn =
+    std::function<QCoro::Task<bool>(const QUrl&, OfficeLaunchMode, const std::optional<QString>& windowName)>;
 extern const Derived<std::shared_ptr<const OfficeLaunchFn>> officeLaunchFnProvider;
 
 // Who the portal would be opened for: the homeserver's host and the user.

@@ -102,7 +102,7 @@ QCoro::Task<AppUpdateCheckResult> AppUpdateService::performCheck(bool userInitia
         AppLogService::warn(QStringLiteral("Kiểm tra bản cập nhật thất bại: ") + errorTypeName(failure)
                                 + QStringLiteral(" ") + redactUrl(errorText(failure)),
                             QStringLiteral("UPDATE"));
-        finishCheck(state_.latestRelease,
+        finishCheck(state_.latestRelease, false,
                     userInitiated ? std::optional(QStringLiteral(
                         "Không thể kết nối máy chủ kiểm tra cập nhật. Vui lòng thử lại."))
                                   : std::nullopt);
@@ -110,25 +110,28 @@ QCoro::Task<AppUpdateCheckResult> AppUpdateService::performCheck(bool userInitia
     }
     const auto release = response->status == 200 ? parseReleaseManifest(response->body) : std::nullopt;
     if (!release) {
-        finishCheck(state_.latestRelease, userInitiated ? std::optional(QStringLiteral(
-                                                              "Không thể đọc thông tin phiên bản từ máy chủ."))
-                                                        : std::nullopt);
+        finishCheck(state_.latestRelease, false,
+                    userInitiated ? std::optional(QStringLiteral("Không thể đọc thông tin phiên bản từ máy chủ."))
+                                  : std::nullopt);
         co_return userInitiated ? AppUpdateCheckResult::error : AppUpdateCheckResult::upToDate;
     }
     if (userInitiated && release->buildCode > kRunningBuildCode)
         clearSnooze();
-    finishCheck(release, std::nullopt);
+    finishCheck(release, true, std::nullopt);
     if (!state_.isNewer())
         co_return AppUpdateCheckResult::upToDate;
     co_return state_.isMandatory() ? AppUpdateCheckResult::mandatoryUpdate : AppUpdateCheckResult::updateAvailable;
 }
 
-void AppUpdateService::finishCheck(std::optional<PlatformReleaseInfo> release, std::optional<QString> errorMessage)
+void AppUpdateService::finishCheck(std::optional<PlatformReleaseInfo> release, bool succeeded,
+                                   std::optional<QString> errorMessage)
 {
     AppUpdateState next = state_;
     next.latestRelease = std::move(release);
     next.isChecking = false;
     next.lastCheckedAt = clock_();
+    if (succeeded)
+        next.lastSucceededAt = next.lastCheckedAt;
     next.errorMessage = std::move(errorMessage);
     setState(next);
 }
@@ -163,7 +166,8 @@ QCoro::Task<bool> AppUpdateService::applyUpdate()
         bool verified = true;
         if (sha256)
             verified = co_await installerMatches(url, *sha256);
-        opened = verified && openUrl_(url);
+        if (verified)
+            opened = co_await openUrl_(url);
     } catch (...) {
         opened = false;
     }

@@ -30,7 +30,7 @@ class AppUpdateService : public QObject {
     Q_OBJECT
 public:
     using Clock = std::function<QDateTime()>;
-    using UrlOpener = std::function<bool(const QUrl&)>;
+    using UrlOpener = std::function<QCoro::Task<bool>(QUrl)>;
 
     using Schedule = AppUpdateSchedule;
 
@@ -64,7 +64,7 @@ private:
 
     void setState(AppUpdateState next);
     QCoro::Task<AppUpdateCheckResult> performCheck(bool userInitiated);
-    void finishCheck(std::optional<PlatformReleaseInfo> release, std::optional<QString> errorMessage);
+    void finishCheck(std::optional<PlatformReleaseInfo> release, bool succeeded, std::optional<QString> errorMessage);
     QCoro::Task<bool> installerMatches(QUrl url, QString sha256);
     void runAutomaticCheck();
     bool isServed() const { return !updateBaseUrl_.isEmpty(); }

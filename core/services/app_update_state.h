@@ -18,11 +18,14 @@ struct AppUpdateState {
     std::optional<PlatformReleaseInfo> latestRelease;
     bool isChecking = false;
     bool isApplying = false;
+    // End of the last finished check, successful or not, and of the last one that read a manifest.
     std::optional<QDateTime> lastCheckedAt;
+    std::optional<QDateTime> lastSucceededAt;
     std::optional<QString> errorMessage;
     std::optional<qint64> snoozedBuildCode;
     std::optional<QDateTime> snoozedUntil;
 
+    bool lastCheckFailed() const { return lastCheckedAt && lastCheckedAt != lastSucceededAt; }
     bool isNewer() const { return latestRelease && latestRelease->buildCode > currentBuildCode; }
     bool isMandatory() const { return isNewer() && latestRelease->minSupportedBuild > currentBuildCode; }
     bool isSnoozedAt(const QDateTime& now) const

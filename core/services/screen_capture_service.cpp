@@ -16,7 +16,9 @@ QCoro::Task<bool> ScreenCaptureService::openWindowsSnippingTool()
         co_return false;
     }
     const QUrl tool(QStringLiteral("ms-screenclip:"));
-    co_return launcher->canLaunch(tool) && launcher->launch(tool);
+    if (!launcher->canLaunch(tool))
+        co_return false;
+    co_return co_await launcher->launch(tool);
 }
 
 } // namespace tessaly::core

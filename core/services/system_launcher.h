@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QCoroTask>
+#include <QUrl>
+
 namespace tessaly::plugins {
 class UrlLauncherPlugin;
 }
@@ -14,6 +17,9 @@ public:
 
     static void setPlugin(plugins::UrlLauncherPlugin* plugin);
     static plugins::UrlLauncherPlugin* plugin();
+
+    // Whether the system opened the address; false without a launcher.
+    static QCoro::Task<bool> open(QUrl url);
 };
 
 } // namespace tessaly::core

@@ -2,7 +2,6 @@
 
 #include "core/services/system_launcher.h"
 #include "platform/crypto/secure_random.h"
-#include "platform/plugins/url_launcher_plugin.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -37,15 +36,14 @@ QString OrvexMeetService::formatInviteMessage(bool video, const QString& host, c
            meetUrl(host, meetingName) + u'#';
 }
 
-bool OrvexMeetService::launchMeeting(const QString& host, const QString& meetingName, const QString& displayName)
+QCoro::Task<bool> OrvexMeetService::launchMeeting(QString host, QString meetingName, QString displayName)
 {
-    plugins::UrlLauncherPlugin* launcher = SystemLauncher::plugin();
-    const QUrl url(meetUrl(host, meetingName, displayName));
-    if (!launcher || !launcher->launch(url)) {
-        qDebug() << "Lỗi mở Orvex Meet:" << (launcher ? "the browser did not open it" : "no URL launcher");
-        return false;
+    const bool hasLauncher = SystemLauncher::plugin() != nullptr;
+    if (!co_await SystemLauncher::open(QUrl(meetUrl(host, meetingName, displayName)))) {
+        qDebug() << "Lỗi mở Orvex Meet:" << (hasLauncher ? "the browser did not open it" : "no URL launcher");
+        co_return false;
     }
-    return true;
+    co_return true;
 }
 
 } // namespace tessaly::core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 
 namespace tessaly::core {
@@ -24,7 +25,7 @@ public:
     static QString formatInviteMessage(bool video, const QString& host, const QString& meetingName,
                                        const QString& groupName);
     // Opens the meeting in the external browser; false when nothing opened it.
-    static bool launchMeeting(const QString& host, const QString& meetingName, const QString& displayName);
+    static QCoro::Task<bool> launchMeeting(QString host, QString meetingName, QString displayName);
 };
 
 } // namespace tessaly::core

@@ -40,9 +40,9 @@ protected:
                                 [this](platform::Ref&) {
                                     return std::make_shared<const core::OfficeLaunchFn>(
                                         [this](const QUrl& url, core::OfficeLaunchMode mode,
-                                               const std::optional<QString>& windowName) {
+                                               const std::optional<QString>& windowName) -> QCoro::Task<bool> {
                                             launches.push_back({url, mode, windowName});
-                                            return launcherOpens;
+                                            co_return launcherOpens;
                                         });
                                 }));
     }

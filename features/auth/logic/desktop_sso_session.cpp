@@ -6,17 +6,10 @@
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/system_launcher.h"
 #include "core/utils/debug_console.h"
-#include "platform/plugins/url_launcher_plugin.h"
 #include "platform/state/provider_container.h"
 
 namespace tessaly::features::auth {
 namespace {
-
-QCoro::Task<bool> openInSystemBrowser(QUrl url)
-{
-    auto* launcher = core::SystemLauncher::plugin();
-    co_return launcher && launcher->launch(url);
-}
 
 QCoro::Task<std::optional<QString>> signInWithToken(QString baseUrl, QString token,
                                                     platform::ProviderContainer* providers)
@@ -46,7 +39,7 @@ DesktopSsoLoopbackFactory desktopSsoLoopbackFactory(QString baseUrl, QString ide
                     QUrl::StrictMode);
     };
     return [builder] {
-        return std::make_shared<DesktopSsoLoopback>(builder, openInSystemBrowser, std::chrono::seconds(300));
+        return std::make_shared<DesktopSsoLoopback>(builder, core::SystemLauncher::open, std::chrono::seconds(300));
     };
 }
 

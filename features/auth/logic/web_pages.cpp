@@ -1,8 +1,8 @@
 #include "features/auth/logic/web_pages.h"
 
+#include "core/services/spawn_task.h"
 #include "core/services/system_launcher.h"
 #include "features/auth/logic/auth_settings.h"
-#include "platform/plugins/url_launcher_plugin.h"
 
 namespace tessaly::features::auth {
 
@@ -18,8 +18,7 @@ QUrl webPageUrl(const QString& path)
 
 void openWebPage(const QString& path)
 {
-    if (auto* launcher = core::SystemLauncher::plugin())
-        launcher->launch(webPageUrl(path));
+    core::spawn(core::SystemLauncher::open(webPageUrl(path)));
 }
 
 } // namespace tessaly::features::auth

@@ -5,6 +5,7 @@
 #include "core/rooms/media/media_saver.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/guarded_zone.h"
+#include "core/services/spawn_task.h"
 #include "core/utils/debug_console.h"
 #include "features/chat/bubbles/bubble_content.h"
 #include "shared/widgets/rich_text/link_launcher.h"
@@ -130,9 +131,10 @@ void ChatBubbleActions::downloadFile(const QString& eventId, const QString& file
     }(eventId, fileName, mediaUrl, roomId_, context));
 }
 
-bool ChatBubbleActions::openLink(const QUrl& link)
+void ChatBubbleActions::openLink(const QUrl& link)
 {
-    return isWebAddress(link) && widgets::LinkLauncher::launch(link.toString(QUrl::FullyEncoded));
+    if (isWebAddress(link))
+        core::spawn(widgets::LinkLauncher::launch(link.toString(QUrl::FullyEncoded)));
 }
 
 void ChatBubbleActions::retrySend(const QString& eventId)

@@ -37,7 +37,7 @@ public:
     Q_INVOKABLE void downloadFile(const QString& eventId, const QString& fileName, const QString& mediaUrl,
                                   QObject* context);
     // Opens a location's map or web address; nothing but http(s) leaves the app.
-    Q_INVOKABLE bool openLink(const QUrl& link);
+    Q_INVOKABLE void openLink(const QUrl& link);
     // The user saw that this user's identity changed; our keys reach their devices again.
     Q_INVOKABLE void acknowledgeIdentityChange(const QString& userId);
     // Sends a failed message again; retryFinished answers.

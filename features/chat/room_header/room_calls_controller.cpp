@@ -111,8 +111,12 @@ void RoomCallsController::joinMeeting()
 {
     if (meetingName_.isEmpty())
         return;
-    if (!OrvexMeetService::launchMeeting(host_, meetingName_, displayName_))
-        Q_EMIT feedback(QStringLiteral("Không mở được cuộc họp trong trình duyệt."));
+    [](QPointer<RoomCallsController> self, QString host, QString meetingName,
+       QString displayName) -> QCoro::Task<void> {
+        const bool opened = co_await OrvexMeetService::launchMeeting(host, meetingName, displayName);
+        if (self && !opened)
+            Q_EMIT self->feedback(QStringLiteral("Không mở được cuộc họp trong trình duyệt."));
+    }(this, host_, meetingName_, displayName_);
 }
 
 void RoomCallsController::sendMeetingLinkAndJoin()

@@ -3,6 +3,7 @@
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/timeline_notifier.h"
 #include "core/services/error_type_name.h"
+#include "core/services/spawn_task.h"
 #include "platform/state/view_providers.h"
 #include "platform/ui/relative_time.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
@@ -225,7 +226,7 @@ void RoomArchiveController::copyLink(QQuickItem* context, const QString& url)
 
 void RoomArchiveController::openLink(const QString& url)
 {
-    widgets::LinkLauncher::launch(url);
+    core::spawn(widgets::LinkLauncher::launch(url));
 }
 
 } // namespace tessaly::features::chat

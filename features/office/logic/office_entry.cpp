@@ -1,5 +1,6 @@
 #include "features/office/logic/office_entry.h"
 
+#include "core/services/spawn_task.h"
 #include "features/office/logic/office_embed.h"
 #include "platform/state/view_providers.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
@@ -10,6 +11,28 @@
 namespace tessaly::features::office {
 
 using core::OfficeEntryPlatform;
+
+namespace {
+
+QCoro::Task<void> launchPortal(std::shared_ptr<const core::OfficeLaunchFn> launch, core::OfficeLaunchMode mode,
+                               std::optional<QString> windowName, QQuickItem* caller)
+{
+    // Taken before the launch: the caller may be gone when it answers.
+    const QPointer<QQuickItem> view(caller);
+    const QPointer<widgets::SnackBarMessenger> host(caller ? widgets::SnackBarMessenger::nearest(caller) : nullptr);
+    const QUrl root = core::officePortalRoot();
+    bool opened = false;
+    try {
+        if (launch && root.isValid())
+            opened = co_await (*launch)(root, mode, windowName);
+    } catch (const std::exception&) {
+        opened = false;
+    }
+    if (!opened && view && host)
+        host->showSnackBar({.message = QStringLiteral("Không mở được Deskora")});
+}
+
+} // namespace
 
 OfficeEntry::OfficeEntry(QObject* parent) : QObject(parent), providers_(platform::viewProviders())
 {
@@ -43,27 +66,15 @@ void OfficeEntry::launchFromUi(QQuickItem* caller)
 {
     if (!providers_ || !providers_->read(core::officeAvailableProvider).value())
         return;
-    // Taken before the launch: the caller may be gone when it answers.
-    const QPointer<QQuickItem> view(caller);
-    const QPointer<widgets::SnackBarMessenger> host(caller ? widgets::SnackBarMessenger::nearest(caller) : nullptr);
     const bool web = providers_->read(core::officeEntryPlatformProvider).value() == OfficeEntryPlatform::web;
-    const std::shared_ptr<const core::OfficeLaunchFn> launch = providers_->read(core::officeLaunchFnProvider).value();
-    const QUrl root = core::officePortalRoot();
-    bool opened = false;
-    try {
-        opened = launch && root.isValid()
-                 && (*launch)(root, web ? core::OfficeLaunchMode::platformDefault : core::OfficeLaunchMode::externalApplication,
-                              web ? std::optional<QString>(QStringLiteral("_blank")) : std::nullopt);
-    } catch (const std::exception&) {
-        opened = false;
-    }
-    if (!opened && view && host)
-        host->showSnackBar({.message = QStringLiteral("Không mở được Deskora")});
+    core::spawn(launchPortal(providers_->read(core::officeLaunchFnProvider).value(),
+                             web ? core::OfficeLaunchMode::platformDefault : core::OfficeLaunchMode::externalApplication,
+                             web ? std::optional<QString>(QStringLiteral("_blank")) : std::nullopt, caller));
 }
 
-bool OfficeEntry::openOffice() const
+void OfficeEntry::openOffice() const
 {
-    return core::openOffice();
+    core::spawn(core::openOffice());
 }
 
 QVariantMap OfficeEntry::embed(bool embedded, const QString& viewKey) const

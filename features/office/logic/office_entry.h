@@ -35,8 +35,8 @@ public:
     Q_INVOKABLE void goToOffice(QQuickItem* caller);
     // Through the launcher; "Không mở được Deskora" under the caller when it did not open.
     Q_INVOKABLE void launchFromUi(QQuickItem* caller);
-    // In the external browser; whether it opened.
-    Q_INVOKABLE bool openOffice() const;
+    // In the external browser; whether it opened is not shown.
+    Q_INVOKABLE void openOffice() const;
     // The view that shows the portal: {"view": its QML address, "properties": {...}}.
     Q_INVOKABLE QVariantMap embed(bool embedded, const QString& viewKey) const;
 

@@ -5,8 +5,8 @@
 #include "core/matrix/matrix_service.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/guarded_zone.h"
+#include "core/services/system_launcher.h"
 
-#include <QDesktopServices>
 #include <exception>
 
 namespace tessaly::features::security {
@@ -339,11 +339,13 @@ QCoro::Task<bool> SessionManagementController::openFallback(QUrl url, Guard guar
 {
     if (!guard())
         co_return false;
-    const bool opened = urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(url);
-    if (!opened)
-        co_return false;
     QPointer<SessionManagementController> self(this);
-    if (!guard())
+    bool opened = false;
+    if (urlOpener())
+        opened = urlOpener()(url);
+    else
+        opened = co_await core::SystemLauncher::open(url);
+    if (!opened || !self || !guard())
         co_return false;
     auto pending = std::make_shared<core::PendingAnswer<bool>>();
     browser_ = pending;

@@ -1,10 +1,11 @@
 #include "features/settings/logic/about_app_controller.h"
 
+#include "core/l10n/app_localizations.h"
 #include "core/matrix/organisation_settings.h"
 #include "core/providers/app_update_provider.h"
 #include "core/providers/developer_mode_provider.h"
 #include "core/services/app_update_service.h"
-#include "core/services/guarded_zone.h"
+#include "core/services/spawn_task.h"
 #include "core/utils/post_link.h"
 #include "features/settings/models/build_info.h"
 #include "platform/state/view_providers.h"
@@ -15,6 +16,11 @@ namespace tessaly::features::settings {
 namespace {
 
 constexpr int kTapsToDeveloperMode = 7;
+
+QString checkedTime(const QDateTime& at)
+{
+    return at.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+}
 
 } // namespace
 
@@ -104,10 +110,15 @@ QString AboutAppController::updateSubtitle() const
     if (state.isChecking)
         return QStringLiteral("Đang kiểm tra phiên bản từ máy chủ...");
     if (!state.isNewer()) {
+        // The page is Vietnamese in every language.
+        const core::L10nVi vi;
+        if (state.lastCheckFailed() && state.lastSucceededAt)
+            return vi.updateCheckFailedSince(checkedTime(*state.lastSucceededAt));
+        if (state.lastCheckFailed())
+            return vi.text(core::l10n::Label::updateCheckFailed);
         if (!state.lastCheckedAt)
             return QStringLiteral("Nhấn Kiểm tra để đối chiếu phiên bản mới nhất trên máy chủ");
-        return QStringLiteral("Đang dùng bản mới nhất • Kiểm tra lúc ")
-            + state.lastCheckedAt->toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+        return QStringLiteral("Đang dùng bản mới nhất • Kiểm tra lúc ") + checkedTime(*state.lastCheckedAt);
     }
     if (state.latestRelease->releasedAt)
         return QStringLiteral("Phát hành lúc ") + *state.latestRelease->releasedAt;
@@ -192,22 +203,22 @@ void AboutAppController::applyUpdate()
 
 void AboutAppController::openWebsite() const
 {
-    openExternal(QUrl(core::OrganisationSettings::website()));
+    core::spawn(openExternal(QUrl(core::OrganisationSettings::website())));
 }
 
 void AboutAppController::openContactMail() const
 {
-    openExternal(QUrl(QStringLiteral("mailto:") + core::OrganisationSettings::contactEmail()));
+    core::spawn(openExternal(QUrl(QStringLiteral("mailto:") + core::OrganisationSettings::contactEmail())));
 }
 
 void AboutAppController::openTerms() const
 {
-    openExternal(QUrl(core::publicWebBaseUrl() + QStringLiteral("/terms/")));
+    core::spawn(openExternal(QUrl(core::publicWebBaseUrl() + QStringLiteral("/terms/"))));
 }
 
 void AboutAppController::openPrivacy() const
 {
-    openExternal(QUrl(core::publicWebBaseUrl() + QStringLiteral("/privacy/")));
+    core::spawn(openExternal(QUrl(core::publicWebBaseUrl() + QStringLiteral("/privacy/"))));
 }
 
 } // namespace tessaly::features::settings

@@ -1,8 +1,8 @@
 #include "features/settings/logic/account_screen_controller.h"
 
+#include "core/services/guarded_zone.h"
+#include "core/services/system_launcher.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
-
-#include <QDesktopServices>
 
 namespace tessaly::features::settings {
 namespace {
@@ -34,11 +34,20 @@ void AccountScreenController::showMessage(const QString& text) const
         messenger->showSnackBar({.message = text});
 }
 
-bool AccountScreenController::openExternal(const QUrl& url)
+QCoro::Task<bool> AccountScreenController::openExternal(QUrl url)
 {
     if (urlOpener())
-        return urlOpener()(url);
-    return QDesktopServices::openUrl(url);
+        co_return urlOpener()(url);
+    co_return co_await core::SystemLauncher::open(std::move(url));
+}
+
+void AccountScreenController::openOrTell(const QUrl& url, const QString& failure)
+{
+    core::spawn([](QPointer<AccountScreenController> self, QUrl address, QString text) -> QCoro::Task<void> {
+        const bool opened = co_await openExternal(std::move(address));
+        if (self && !opened)
+            self->showMessage(text);
+    }(this, url, failure));
 }
 
 } // namespace tessaly::features::settings

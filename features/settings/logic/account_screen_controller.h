@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -26,13 +27,15 @@ public:
     // Tests replace the launcher; an empty one restores the platform's.
     static void setUrlOpenerForTesting(UrlOpener opener);
     // Hands the address to the system (or the test's launcher); whether it opened.
-    static bool openExternal(const QUrl& url);
+    static QCoro::Task<bool> openExternal(QUrl url);
 
 Q_SIGNALS:
     void viewChanged();
 
 protected:
     void showMessage(const QString& text) const;
+    // Opens the address and shows the failure when the system did not.
+    void openOrTell(const QUrl& url, const QString& failure);
 
 private:
     QPointer<QQuickItem> view_;

@@ -124,8 +124,7 @@ void ChangePasswordController::openFallback()
 {
     if (!fallbackAvailable())
         return;
-    if (!openExternal(*action_->fallbackUri))
-        showMessage(QStringLiteral("Không mở được trang xác minh của máy chủ."));
+    openOrTell(*action_->fallbackUri, QStringLiteral("Không mở được trang xác minh của máy chủ."));
 }
 
 } // namespace tessaly::features::settings

@@ -2,6 +2,7 @@
 
 #include "core/services/face/face_consent_document.h"
 #include "core/services/face/face_tag_providers.h"
+#include "core/services/spawn_task.h"
 #include "core/utils/post_link.h"
 #include "features/chat/media_ai/media_ai_consent.h"
 #include "features/settings/logic/account_screen_controller.h"
@@ -87,12 +88,12 @@ QString DataConsentsController::revokeAiConsents()
 void DataConsentsController::openPrivacyPolicy()
 {
     // As the about page opens them; nothing is said when they do not open.
-    AccountScreenController::openExternal(QUrl(core::publicWebBaseUrl() + QStringLiteral("/privacy/")));
+    core::spawn(AccountScreenController::openExternal(QUrl(core::publicWebBaseUrl() + QStringLiteral("/privacy/"))));
 }
 
 void DataConsentsController::openTerms()
 {
-    AccountScreenController::openExternal(QUrl(core::publicWebBaseUrl() + QStringLiteral("/terms/")));
+    core::spawn(AccountScreenController::openExternal(QUrl(core::publicWebBaseUrl() + QStringLiteral("/terms/"))));
 }
 
 } // namespace tessaly::features::settings

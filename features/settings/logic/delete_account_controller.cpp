@@ -171,12 +171,6 @@ QCoro::Task<bool> DeleteAccountController::submitMatrixDeactivation(bool erase, 
     co_return true;
 }
 
-void DeleteAccountController::openOrTell(const QUrl& url, const QString& failure)
-{
-    if (!openExternal(url))
-        showMessage(failure);
-}
-
 void DeleteAccountController::openWebDeletionPortal()
 {
     openOrTell(settings_.portalUrl(), QStringLiteral("Không thể mở cổng yêu cầu xóa tài khoản."));

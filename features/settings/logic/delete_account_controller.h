@@ -69,7 +69,6 @@ private:
     QCoro::Task<void> deleteAccount(QString password);
     // True when a step on the homeserver's page is needed.
     QCoro::Task<bool> submitMatrixDeactivation(bool erase, QString password);
-    void openOrTell(const QUrl& url, const QString& failure);
 
     AccountDeletionSettings settings_;
     QString passwordMissingText_;

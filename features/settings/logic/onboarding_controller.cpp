@@ -2,6 +2,7 @@
 
 #include "core/matrix/organisation_settings.h"
 #include "core/services/onboarding_service.h"
+#include "core/services/spawn_task.h"
 #include "features/settings/logic/onboarding_slides.h"
 
 #include <QHash>
@@ -63,7 +64,7 @@ void OnboardingController::openWebsite() const
     if (!url.isValid() || url.host().isEmpty())
         return;
     // A link the platform cannot open does nothing.
-    openExternal(url);
+    core::spawn(openExternal(url));
 }
 
 } // namespace tessaly::features::settings

@@ -5,7 +5,7 @@ import Tessaly.App
 import Tessaly.Widgets
 
 // The problem report or feedback form. "Gửi" hands the text to the mail
-// program; the dialog closes only when that opened, and says so when not.
+// program; the dialog closes only once that opened, and says so when not.
 // Made anew for each opening, so its text goes with it.
 Dialog {
     id: dialog
@@ -103,14 +103,23 @@ Dialog {
             Layout.bottomMargin: 12
             text: "Gửi"
             palette.buttonText: Theme.primary
+            enabled: !dialog.controller.sending
             onClicked: {
-                if (!dialog.controller.sendFeedback(dialog.heading, field.text)) {
-                    dialog.sendFailed = true
-                    return
-                }
-                dialog.sent()
-                dialog.accept()
+                dialog.sendFailed = false
+                dialog.controller.sendFeedback(dialog.heading, field.text)
             }
+        }
+    }
+
+    // The system answers later; only its yes closes the dialog.
+    Connections {
+        target: dialog.controller
+        function onFeedbackSent() {
+            dialog.sent()
+            dialog.accept()
+        }
+        function onFeedbackFailed() {
+            dialog.sendFailed = true
         }
     }
 }

@@ -54,10 +54,13 @@ QCoro::Task<void> SocialFileLinkOpener::openLink(QString fileName, QString link)
     case SocialFileLinkTarget::Kind::invalid:
         Q_EMIT toastRequested(label("invalidFileLink"), u"error_outline"_s);
         co_return;
-    case SocialFileLinkTarget::Kind::web:
-        if (!widgets::LinkLauncher::launch(target.address))
+    case SocialFileLinkTarget::Kind::web: {
+        QPointer<SocialFileLinkOpener> self(this);
+        const bool opened = co_await widgets::LinkLauncher::launch(target.address);
+        if (self && !opened)
             Q_EMIT toastRequested(label("cannotOpenFile") + fileName, u"error_outline"_s);
         co_return;
+    }
     case SocialFileLinkTarget::Kind::homeserverMedia:
         break;
     }

@@ -2,44 +2,88 @@
 #include "platform/plugins/url_launch_rule.h"
 #include "platform/plugins/url_launcher_plugin.h"
 
+#ifdef Q_OS_WIN
 #include <QDesktopServices>
-#include <QProcess>
 #include <QSettings>
+#else
+#include <QCoroProcess>
+#include <QProcess>
+#include <chrono>
+#endif
 
 namespace tessaly::plugins {
 namespace {
 
-// Schemes of system tools: opened only where a handler is registered.
+// Schemes of system tools: opened only where a program is registered for them.
 const QStringList kToolSchemes{QStringLiteral("ms-screenclip")};
 
-bool systemHandlesScheme(const QString& scheme)
+bool isToolAddress(const QUrl& url)
 {
+    return url.isValid() && kToolSchemes.contains(url.scheme().toLower());
+}
+
 #ifdef Q_OS_WIN
+bool registeredForScheme(const QString& scheme)
+{
     const QSettings entry(QStringLiteral("HKEY_CLASSES_ROOT\\") + scheme, QSettings::NativeFormat);
     return entry.contains(QStringLiteral("URL Protocol"));
-#else
-    QProcess query;
-    query.start(QStringLiteral("xdg-mime"),
-                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme});
-    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
-        return false;
-    return !query.readAllStandardOutput().trimmed().isEmpty();
-#endif
 }
+#else
+const QString kOpener = QStringLiteral("xdg-open");
+
+// The desktop entry the user's desktop opens the scheme with; empty when none.
+QCoro::Task<QString> registeredForScheme(QString scheme)
+{
+    QProcess query;
+    query.setStandardInputFile(QProcess::nullDevice());
+    query.setStandardErrorFile(QProcess::nullDevice());
+    query.setProgram(QStringLiteral("xdg-mime"));
+    query.setArguments({QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme});
+    auto process = qCoro(query);
+    if (!co_await process.start(QIODevice::ReadOnly) || !co_await process.waitForFinished(std::chrono::seconds(10))
+        || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        co_return QString();
+    co_return QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+}
+
+// The opener's own verdict: it exits 0 only when something took the address
+// (3 when it found nothing to open it with).
+QCoro::Task<bool> openerSucceeds(QString address)
+{
+    QProcess opener;
+    opener.setStandardInputFile(QProcess::nullDevice());
+    opener.setStandardOutputFile(QProcess::nullDevice());
+    opener.setStandardErrorFile(QProcess::nullDevice());
+    opener.setProgram(kOpener);
+    opener.setArguments({address});
+    auto process = qCoro(opener);
+    if (!co_await process.start(QIODevice::ReadOnly))
+        co_return false;
+    // A browser it falls back to may run until the user closes it: no ceiling.
+    co_await process.waitForFinished(-1);
+    co_return opener.exitStatus() == QProcess::NormalExit && opener.exitCode() == 0;
+}
+#endif
 
 class DesktopUrlLauncher final : public UrlLauncherPlugin {
 public:
-    bool canLaunch(const QUrl& url) const override
-    {
-        if (isStandardLaunchAddress(url))
-            return true;
-        const QString scheme = url.scheme().toLower();
-        return url.isValid() && kToolSchemes.contains(scheme) && systemHandlesScheme(scheme);
-    }
+    bool canLaunch(const QUrl& url) const override { return isStandardLaunchAddress(url) || isToolAddress(url); }
 
-    bool launch(const QUrl& url) override
+    QCoro::Task<bool> launch(QUrl url) override
     {
-        return canLaunch(url) && QDesktopServices::openUrl(url);
+        if (!canLaunch(url))
+            co_return false;
+        const QString scheme = url.scheme().toLower();
+#ifdef Q_OS_WIN
+        co_return (!isToolAddress(url) || registeredForScheme(scheme)) && QDesktopServices::openUrl(url);
+#else
+        // An argument of its own, never a shell's word: the address may come from a peer.
+        const QString address = url.toString(QUrl::FullyEncoded);
+        if (!(co_await registeredForScheme(scheme)).isEmpty())
+            // The registered program may stay open while the user works in it, so its start is the answer.
+            co_return QProcess::startDetached(kOpener, {address});
+        co_return !isToolAddress(url) && co_await openerSucceeds(address);
+#endif
     }
 };
 

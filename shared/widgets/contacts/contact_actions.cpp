@@ -1,5 +1,6 @@
 #include "shared/widgets/contacts/contact_actions.h"
 
+#include "core/services/spawn_task.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
 
 namespace tessaly::widgets {
@@ -10,20 +11,20 @@ bool ContactActions::hasRegionalMessenger() const { return Utils::linkSettings()
 
 QString ContactActions::regionalMessengerName() const { return Utils::linkSettings().regionalMessengerName; }
 
-void ContactActions::call(const QString& phone) const { Utils::launchDirectPhoneCall(phone.trimmed()); }
+void ContactActions::call(const QString& phone) const { core::spawn(Utils::launchDirectPhoneCall(phone.trimmed())); }
 
-void ContactActions::sms(const QString& phone) const { Utils::launchSms(phone.trimmed()); }
+void ContactActions::sms(const QString& phone) const { core::spawn(Utils::launchSms(phone.trimmed())); }
 
-void ContactActions::whatsApp(const QString& phone) const { Utils::launchWhatsApp(phone.trimmed()); }
+void ContactActions::whatsApp(const QString& phone) const { core::spawn(Utils::launchWhatsApp(phone.trimmed())); }
 
 void ContactActions::regionalMessenger(const QString& phone) const
 {
-    Utils::launchRegionalMessenger(phone.trimmed());
+    core::spawn(Utils::launchRegionalMessenger(phone.trimmed()));
 }
 
-void ContactActions::email(const QString& address) const { Utils::launchEmail(address.trimmed()); }
+void ContactActions::email(const QString& address) const { core::spawn(Utils::launchEmail(address.trimmed())); }
 
-void ContactActions::mapSearch(const QString& address) const { Utils::launchMapSearch(address.trimmed()); }
+void ContactActions::mapSearch(const QString& address) const { core::spawn(Utils::launchMapSearch(address.trimmed())); }
 
 void ContactActions::copy(QQuickItem* context, const QString& value, const QString& confirmationPrefix) const
 {

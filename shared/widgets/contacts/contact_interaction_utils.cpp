@@ -49,60 +49,72 @@ void ContactInteractionUtils::copyToClipboard(QQuickItem* context, const QString
     }
 }
 
-bool ContactInteractionUtils::launchDirectPhoneCall(const QString& phone)
+QCoro::Task<bool> ContactInteractionUtils::launchDirectPhoneCall(QString phone)
 {
     const QString number = cleanPhoneForDirectCall(phone);
-    return !number.isEmpty() && launchSystemScheme(schemeAddress(QStringLiteral("tel"), number));
+    if (number.isEmpty())
+        co_return false;
+    co_return co_await launchSystemScheme(schemeAddress(QStringLiteral("tel"), number));
 }
 
-bool ContactInteractionUtils::launchSms(const QString& phone)
+QCoro::Task<bool> ContactInteractionUtils::launchSms(QString phone)
 {
     const QString number = cleanPhoneForDirectCall(phone);
-    return !number.isEmpty() && launchSystemScheme(schemeAddress(QStringLiteral("sms"), number));
+    if (number.isEmpty())
+        co_return false;
+    co_return co_await launchSystemScheme(schemeAddress(QStringLiteral("sms"), number));
 }
 
-bool ContactInteractionUtils::launchEmail(const QString& email)
+QCoro::Task<bool> ContactInteractionUtils::launchEmail(QString email)
 {
     const QString address = email.trimmed();
-    return !address.isEmpty() && launchSystemScheme(schemeAddress(QStringLiteral("mailto"), address));
+    if (address.isEmpty())
+        co_return false;
+    co_return co_await launchSystemScheme(schemeAddress(QStringLiteral("mailto"), address));
 }
 
-bool ContactInteractionUtils::launchMapSearch(const QString& address)
+QCoro::Task<bool> ContactInteractionUtils::launchMapSearch(QString address)
 {
     const QString trimmed = address.trimmed();
     if (trimmed.isEmpty())
-        return false;
+        co_return false;
     // Encoded as a URI component: only letters, digits and -_.!~*'() stay.
     const QByteArray query = QUrl::toPercentEncoding(trimmed, "!*'()");
-    return launchExternal(settings().mapSearchBase + QStringLiteral("/maps/search/?api=1&query=") +
-                          QString::fromLatin1(query));
+    co_return co_await launchExternal(settings().mapSearchBase + QStringLiteral("/maps/search/?api=1&query=") +
+                                      QString::fromLatin1(query));
 }
 
-bool ContactInteractionUtils::launchWhatsApp(const QString& phone)
+QCoro::Task<bool> ContactInteractionUtils::launchWhatsApp(QString phone)
 {
     const QString digits = cleanPhoneForWhatsApp(phone);
-    return !digits.isEmpty() && launchExternal(settings().whatsAppBase + QLatin1Char('/') + digits);
+    if (digits.isEmpty())
+        co_return false;
+    co_return co_await launchExternal(settings().whatsAppBase + QLatin1Char('/') + digits);
 }
 
-bool ContactInteractionUtils::launchRegionalMessenger(const QString& phone)
+QCoro::Task<bool> ContactInteractionUtils::launchRegionalMessenger(QString phone)
 {
     const QString digits = cleanPhoneForRegionalMessenger(phone);
-    const QString& base = settings().regionalMessengerBase;
-    return !digits.isEmpty() && !base.isEmpty() && launchExternal(base + QLatin1Char('/') + digits);
+    const QString base = settings().regionalMessengerBase;
+    if (digits.isEmpty() || base.isEmpty())
+        co_return false;
+    co_return co_await launchExternal(base + QLatin1Char('/') + digits);
 }
 
-bool ContactInteractionUtils::launchSystemScheme(const QUrl& address)
+QCoro::Task<bool> ContactInteractionUtils::launchSystemScheme(QUrl address)
 {
     // The desktop launcher has a single mode, so there is no second one to fall back to.
+    plugins::UrlLauncherPlugin* target = launcher();
+    if (!target)
+        co_return false;
     try {
-        auto* target = launcher();
-        return target && target->launch(address);
+        co_return co_await target->launch(std::move(address));
     } catch (const std::exception&) {
-        return false;
+        co_return false;
     }
 }
 
-bool ContactInteractionUtils::launchExternal(const QString& address)
+QCoro::Task<bool> ContactInteractionUtils::launchExternal(const QString& address)
 {
     return launchSystemScheme(QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode));
 }

@@ -2,6 +2,8 @@
 
 #include "core/utils/contact_field_values.h"
 
+#include <QCoroTask>
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -40,20 +42,20 @@ struct ContactInteractionUtils : core::ContactFieldValues {
 
     // True when the system accepted the address; false for nothing to open,
     // a refused address or no URL launcher.
-    static bool launchDirectPhoneCall(const QString& phone);
-    static bool launchSms(const QString& phone);
-    static bool launchEmail(const QString& email);
-    static bool launchMapSearch(const QString& address);
-    static bool launchWhatsApp(const QString& phone);
-    static bool launchRegionalMessenger(const QString& phone);
+    static QCoro::Task<bool> launchDirectPhoneCall(QString phone);
+    static QCoro::Task<bool> launchSms(QString phone);
+    static QCoro::Task<bool> launchEmail(QString email);
+    static QCoro::Task<bool> launchMapSearch(QString address);
+    static QCoro::Task<bool> launchWhatsApp(QString phone);
+    static QCoro::Task<bool> launchRegionalMessenger(QString phone);
 
     static void setPluginRegistry(const plugins::PluginRegistry* registry);
     static const ContactLinkSettings& linkSettings();
     static void setLinkSettings(ContactLinkSettings settings);
 
 private:
-    static bool launchSystemScheme(const QUrl& address);
-    static bool launchExternal(const QString& address);
+    static QCoro::Task<bool> launchSystemScheme(QUrl address);
+    static QCoro::Task<bool> launchExternal(const QString& address);
 };
 
 } // namespace tessaly::widgets

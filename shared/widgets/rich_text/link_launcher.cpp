@@ -3,7 +3,6 @@
 #include "core/services/app_log_service.h"
 #include "core/services/system_launcher.h"
 #include "core/utils/secret_redactor.h"
-#include "platform/plugins/url_launcher_plugin.h"
 #include "shared/widgets/rich_text/link_policy.h"
 
 #include <QUrl>
@@ -20,21 +19,20 @@ void logFailure(const QString& url, const QString& error)
 
 } // namespace
 
-bool LinkLauncher::launch(const QString& url)
+QCoro::Task<bool> LinkLauncher::launch(QString url)
 {
     const QUrl parsed(url, QUrl::TolerantMode);
     if (!parsed.isValid() || !isOpenableLinkTarget(url))
-        return false;
-    plugins::UrlLauncherPlugin* launcher = core::SystemLauncher::plugin();
-    if (!launcher) {
+        co_return false;
+    if (!core::SystemLauncher::plugin()) {
         logFailure(url, QStringLiteral("no URL launcher"));
-        return false;
+        co_return false;
     }
-    if (!launcher->launch(parsed)) {
+    if (!co_await core::SystemLauncher::open(parsed)) {
         logFailure(url, QStringLiteral("the system did not open it"));
-        return false;
+        co_return false;
     }
-    return true;
+    co_return true;
 }
 
 } // namespace tessaly::widgets

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 
 namespace tessaly::widgets {
@@ -11,7 +12,7 @@ public:
     LinkLauncher() = delete;
 
     // Only web and mail addresses leave the app. A failure is logged, never shown.
-    static bool launch(const QString& url);
+    static QCoro::Task<bool> launch(QString url);
 };
 
 } // namespace tessaly::widgets

@@ -1,5 +1,6 @@
 #include "shared/widgets/rich_text/rich_text_view.h"
 
+#include "core/services/spawn_task.h"
 #include "core/theme/app_typography.h"
 #include "shared/widgets/rich_text/link_launcher.h"
 #include "shared/widgets/rich_text/mention_pill.h"
@@ -211,7 +212,7 @@ void RichTextView::activate(const TapAction& action)
 {
     switch (action.kind) {
     case TapAction::Kind::openLink:
-        LinkLauncher::launch(action.target);
+        core::spawn(LinkLauncher::launch(action.target));
         break;
     case TapAction::Kind::openPermalink:
         Q_EMIT permalinkActivated(action.target);

@@ -59,9 +59,9 @@ protected:
     {
         return std::make_unique<AppUpdateService>(std::make_shared<ToStub>(server.url()),
                                                   server.url().toString(), [this] { return now; },
-                                                  [this](const QUrl& url) {
+                                                  [this](QUrl url) -> QCoro::Task<bool> {
                                                       openedUrls.push_back(url);
-                                                      return true;
+                                                      co_return true;
                                                   },
                                                   schedule, maxCheckedInstallerBytes);
     }
@@ -235,7 +235,7 @@ TEST_F(AppUpdateServiceTest, FailedConnectionsAreReportedOnlyToTheUser)
 {
     auto service = std::make_unique<AppUpdateService>(std::make_shared<platform::http::HttpClient>(),
                                                       QStringLiteral("http://127.0.0.1:1"), [this] { return now; },
-                                                      [](const QUrl&) { return true; });
+                                                      [](QUrl) -> QCoro::Task<bool> { co_return true; });
     EXPECT_EQ(testing::awaitTask(service->checkForUpdate()), Result::error);
     EXPECT_FALSE(service->state().errorMessage);
     EXPECT_EQ(service->state().lastCheckedAt, now);

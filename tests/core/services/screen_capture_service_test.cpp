@@ -16,10 +16,10 @@ public:
         asked << url;
         return handles;
     }
-    bool launch(const QUrl& url) override
+    QCoro::Task<bool> launch(QUrl url) override
     {
         launched << url;
-        return opens;
+        co_return opens;
     }
 
     mutable QList<QUrl> asked;
@@ -61,7 +61,7 @@ TEST(DesktopUrlLauncherTest, OffersSystemToolsOnlyWithARegisteredHandler)
     EXPECT_TRUE(launcher->canLaunch(QUrl(QStringLiteral("https://example.org/"))));
     EXPECT_FALSE(launcher->canLaunch(QUrl(QStringLiteral("file:///etc/passwd"))));
     // No screen-clip tool on this machine.
-    EXPECT_FALSE(launcher->canLaunch(QUrl(QStringLiteral("ms-screenclip:"))));
+    EXPECT_FALSE(testing::awaitTask(launcher->launch(QUrl(QStringLiteral("ms-screenclip:")))));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "core/l10n/locale_provider.h"
 #include "core/matrix/matrix_auth_notifier.h"
 #include "core/services/system_launcher.h"
-#include "platform/plugins/url_launcher_plugin.h"
 #include "features/auth/screens/register_controller.h"
 #include "tests/features/auth/registration_view_fixture.h"
 #include "tests/platform/http/stub_http_server.h"
+#include "tests/shared/widgets/rich_text/recording_launcher.h"
 
 #include <QColor>
 #include <gtest/gtest.h>
@@ -220,20 +220,10 @@ TEST_F(RegisterScreenViewTest, TheButtonAndErrorLineFollowTheAuthState)
     EXPECT_EQ(text(QStringLiteral("registerError")), QStringLiteral("Vui lòng nhập máy chủ hợp lệ."));
 }
 
-// Records what the system browser was asked to open.
-struct RecordingLauncher : plugins::UrlLauncherPlugin {
-    bool canLaunch(const QUrl&) const override { return true; }
-    bool launch(const QUrl& url) override
-    {
-        opened << url;
-        return false;
-    }
-    QList<QUrl> opened;
-};
-
 TEST_F(RegisterScreenViewTest, TheTermsLinksOpenTheWebFrontEndsPagesInTheBrowser)
 {
     RecordingLauncher launcher;
+    launcher.succeeds = false;
     core::SystemLauncher::setPlugin(&launcher);
     checkStub({401, R"({"session":"s","flows":[{"stages":["m.login.dummy"]}]})"});
     QObject* terms = item(QStringLiteral("termsLine"));
@@ -241,7 +231,7 @@ TEST_F(RegisterScreenViewTest, TheTermsLinksOpenTheWebFrontEndsPagesInTheBrowser
     QMetaObject::invokeMethod(terms, "linkActivated", Q_ARG(QString, QStringLiteral("terms")));
     QMetaObject::invokeMethod(terms, "linkActivated", Q_ARG(QString, QStringLiteral("privacy")));
     core::SystemLauncher::setPlugin(nullptr);
-    EXPECT_EQ(launcher.opened, (QList<QUrl>{QUrl(QStringLiteral("https://orvex.example/terms/")),
+    EXPECT_EQ(launcher.launched, (QList<QUrl>{QUrl(QStringLiteral("https://orvex.example/terms/")),
                                             QUrl(QStringLiteral("https://orvex.example/privacy/"))}));
     // A launch that fails changes nothing on screen.
     EXPECT_FALSE(shown(QStringLiteral("registerError")));

@@ -21,12 +21,12 @@ QCoro::Task<QUrl> redirectTarget(QNetworkAccessManager& network, QUrl url)
 
 } // namespace
 
-bool SsoBrowser::launch(const QUrl& url)
+QCoro::Task<bool> SsoBrowser::launch(QUrl url)
 {
     launched_.append(url);
     if (mode_ == Mode::follows)
         follow(url);
-    return mode_ != Mode::refuses;
+    co_return mode_ != Mode::refuses;
 }
 
 void SsoBrowser::follow(const QUrl& url)

@@ -21,7 +21,7 @@ public:
 
     void setMode(Mode mode) { mode_ = mode; }
     bool canLaunch(const QUrl&) const override { return mode_ != Mode::refuses; }
-    bool launch(const QUrl& url) override;
+    QCoro::Task<bool> launch(QUrl url) override;
 
     const QList<QUrl>& launched() const { return launched_; }
     // The address the redirect pointed to, and what it answered.

@@ -7,12 +7,12 @@
 #include "features/chat/room_header/room_header_controller.h"
 #include "features/chat/room_header/room_info_sheet_controller.h"
 #include "features/chat/room_header/room_member_section_controller.h"
-#include "platform/plugins/url_launcher_plugin.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/app_lifecycle.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/platform/http/refusing_transport.h"
 #include "tests/platform/matrix/nio_peer_process.h"
+#include "tests/shared/widgets/rich_text/recording_launcher.h"
 #include "tests/support/await_ceiling.h"
 
 #include <QEventLoop>
@@ -28,18 +28,6 @@ using core::Json;
 using tessaly::testing::awaitTask;
 using tessaly::testing::nioPeerSucceeded;
 using tessaly::testing::ProcessResult;
-
-// Counts what would open in the browser.
-class RecordingLauncher : public plugins::UrlLauncherPlugin {
-public:
-    bool canLaunch(const QUrl&) const override { return true; }
-    bool launch(const QUrl& url) override
-    {
-        launched.append(url);
-        return true;
-    }
-    QList<QUrl> launched;
-};
 
 // The header's controllers over our signed-in account, with a matrix-nio
 // peer in our rooms.
@@ -141,7 +129,7 @@ protected:
     QString nioUser_ = QString::fromStdString(tessaly::testing::uniqueLocalpart("nio"));
     QString nioPassword_ = QStringLiteral("pw-nio-peer-1");
     QString nioUserId_;
-    RecordingLauncher launcher_;
+    testing::RecordingLauncher launcher_;
     platform::ProviderContainer providers_;
 };
 
@@ -380,6 +368,16 @@ TEST_F(RoomHeaderDevserverTest, TheMeetingLinkOpensOnlyOnceItWasPostedIntoTheGro
     ASSERT_TRUE(!feedback.isEmpty() || feedback.wait(tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(feedback.at(0).at(0).toString().startsWith(QStringLiteral("Không gửi được liên kết vào nhóm: ")));
     EXPECT_EQ(launcher_.launched.size(), 1);
+
+    // A browser that does not open it: said so once the system answered.
+    launcher_.holdsAnswer = true;
+    QSignalSpy told(calls.get(), &RoomCallsController::feedback);
+    calls->joinMeeting();
+    ASSERT_TRUE(launcher_.awaitsAnswer());
+    EXPECT_TRUE(told.isEmpty());
+    launcher_.answer(false);
+    ASSERT_TRUE(!told.isEmpty() || told.wait(tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(told.at(0).at(0).toString(), QStringLiteral("Không mở được cuộc họp trong trình duyệt."));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 #include "tests/features/settings/account_screen_fixture.h"
 #include "tests/platform/http/stub_http_server.h"
+#include "tests/support/await_ceiling.h"
 
 #include "platform/plugins/plugin_registry.h"
 #include "platform/plugins/share_plugin.h"
@@ -90,7 +91,10 @@ protected:
     }
 
     std::atomic<int> releaseBuild_{129};
+    std::atomic<bool> manifestFails_{false};
     StubHttpServer manifests_{[this](const StubRequest&) -> std::optional<StubResponse> {
+        if (manifestFails_)
+            return StubResponse{503, "down"};
         const QByteArray build = QByteArray::number(releaseBuild_.load());
         return StubResponse{200, R"({"windows":{"version":"1.0.2","build_code":)" + build
                                      + R"(,"release_notes":"  Sửa lỗi đồng bộ\n"}})"};
@@ -201,6 +205,37 @@ TEST_F(SettingsPagesScreenTest, TheAboutPageReportsTheRunningBuildAsTheNewestAga
     press(QStringLiteral("aboutLicences"));
     EXPECT_EQ(itemText(QStringLiteral("aboutLicencesVersion")), QStringLiteral("v1.0.1 (Build #129)"));
     EXPECT_EQ(itemText(QStringLiteral("aboutLicencesNotice")), core::OrganisationSettings::legalNotice());
+}
+
+TEST_F(SettingsPagesScreenTest, AFailedCheckShowsTheLastSuccessfulOneAndTheFailureNeverUpToDate)
+{
+    open(QStringLiteral("/settings/about"), QStringLiteral("aboutAppScreen"));
+    const QString upToDate = QStringLiteral("Đang dùng bản mới nhất • Kiểm tra lúc ");
+    const QString failedSince = QStringLiteral("Chưa kiểm tra được bản mới • Lần kiểm tra thành công gần nhất lúc ");
+    const QString failure = QStringLiteral("Không thể đọc thông tin phiên bản từ máy chủ.");
+
+    // Never reached: no time to show.
+    manifestFails_ = true;
+    tap(QStringLiteral("aboutCheckButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("aboutUpdateError"))->isVisible(); },
+                                kAwaitCeilingMs));
+    EXPECT_EQ(itemText(QStringLiteral("aboutUpdateSubtitle")), QStringLiteral("Chưa kiểm tra được bản mới trên máy chủ"));
+    EXPECT_EQ(itemText(QStringLiteral("aboutUpdateError")), failure);
+
+    manifestFails_ = false;
+    tap(QStringLiteral("aboutCheckButton"));
+    EXPECT_EQ(nextSnackBar(), QStringLiteral("✅ Bạn đang sử dụng phiên bản mới nhất (v1.0.1 • Build #129)."));
+    const QString succeeded = itemText(QStringLiteral("aboutUpdateSubtitle"));
+    ASSERT_TRUE(succeeded.startsWith(upToDate)) << succeeded.toStdString();
+    EXPECT_FALSE(item(QStringLiteral("aboutUpdateError"))->isVisible());
+
+    manifestFails_ = true;
+    tap(QStringLiteral("aboutCheckButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("aboutUpdateError"))->isVisible(); },
+                                kAwaitCeilingMs));
+    EXPECT_EQ(itemText(QStringLiteral("aboutUpdateError")), failure);
+    EXPECT_EQ(itemText(QStringLiteral("aboutUpdateSubtitle")), failedSince + succeeded.mid(upToDate.size()));
+    EXPECT_EQ(itemText(QStringLiteral("aboutUpdateTitle")), QStringLiteral("Cập nhật phần mềm"));
 }
 
 TEST_F(SettingsPagesScreenTest, TheAboutPageOffersBuild130WithItsNotes)

@@ -208,31 +208,45 @@ TEST_F(SmallSettingsPagesTest, FeedbackIsMailedToTheOrganisationAndThankedOnlyWh
     EXPECT_EQ(launcher_.launched[0], QUrl(QStringLiteral("https://orvex.vn/help")));
     EXPECT_EQ(launcher_.launched[1], QUrl(QStringLiteral("mailto:hotro@orvex.vn")));
 
-    // The mail program does not open: the dialog stays with its text.
-    launcher_.succeeds = false;
+    // The system answers later; until then nothing is thanked and the text stays.
+    launcher_.holdsAnswer = true;
     click(QStringLiteral("helpProblemReport"));
     settle();
     ASSERT_NE(feedback(), nullptr);
     EXPECT_EQ(inDialog(QStringLiteral("feedbackTitle"))->property("text").toString(),
               QStringLiteral("Báo cáo sự cố"));
-    inDialog(QStringLiteral("feedbackField"))->setProperty("text", QStringLiteral("Ứng dụng treo & thoát"));
+    const QString typed = QStringLiteral("Ứng dụng treo & thoát");
+    inDialog(QStringLiteral("feedbackField"))->setProperty("text", typed);
     press(QStringLiteral("feedbackSend"));
+    ASSERT_TRUE(launcher_.awaitsAnswer());
+    settle();
     ASSERT_NE(feedback(), nullptr);
-    EXPECT_TRUE(feedback()->property("visible").toBool());
-    EXPECT_TRUE(inDialog(QStringLiteral("feedbackError"))->isVisible());
-    EXPECT_EQ(inDialog(QStringLiteral("feedbackField"))->property("text").toString(),
-              QStringLiteral("Ứng dụng treo & thoát"));
+    EXPECT_FALSE(inDialog(QStringLiteral("feedbackSend"))->isEnabled()) << "one feedback at a time";
+    EXPECT_FALSE(inDialog(QStringLiteral("feedbackError"))->isVisible());
     EXPECT_FALSE(snackBars()->property("showing").toBool());
 
-    launcher_.succeeds = true;
+    // No mail program: the dialog stays with its text and says why.
+    launcher_.answer(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inDialog(QStringLiteral("feedbackError"))->isVisible(); },
+                                kAwaitCeilingMs));
+    ASSERT_NE(feedback(), nullptr);
+    EXPECT_TRUE(feedback()->property("visible").toBool());
+    EXPECT_EQ(inDialog(QStringLiteral("feedbackError"))->property("text").toString(),
+              QStringLiteral("Không gửi được: không mở được ứng dụng thư trên máy này. Nội dung của bạn vẫn còn ở đây."));
+    EXPECT_EQ(inDialog(QStringLiteral("feedbackField"))->property("text").toString(), typed);
+    EXPECT_FALSE(snackBars()->property("showing").toBool());
+
+    // Sent again, and the mail program opened: thanked, and the dialog goes.
     press(QStringLiteral("feedbackSend"));
-    settle();
+    ASSERT_TRUE(launcher_.awaitsAnswer());
+    launcher_.answer(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feedback() == nullptr; }, kAwaitCeilingMs));
+    launcher_.holdsAnswer = false;
     ASSERT_EQ(launcher_.launched.size(), 4);
     EXPECT_EQ(launcher_.launched[3].toString(QUrl::FullyEncoded),
               QStringLiteral("mailto:hotro@orvex.vn?subject=B%C3%A1o%20c%C3%A1o%20s%E1%BB%B1%20c%E1%BB%91"
                              "&body=%E1%BB%A8ng%20d%E1%BB%A5ng%20treo%20%26%20tho%C3%A1t"));
     EXPECT_EQ(takeSnackBarMessage(), QStringLiteral("🎉 Cảm ơn bạn! Thông tin đã được gửi đến ban quản trị."));
-    EXPECT_EQ(feedback(), nullptr) << "the closed dialog leaves with its text";
 
     // "Hủy" closes without a snack bar; an empty text is sent all the same.
     click(QStringLiteral("helpFeedback"));

@@ -3,6 +3,7 @@
 #include "platform/plugins/url_launcher_plugin.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
 #include "shared/widgets/contacts/multi_value_input_group.h"
+#include "tests/support/await_task.h"
 #include "tests/support/environment_scope.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@ namespace tessaly::widgets {
 namespace {
 
 using Utils = ContactInteractionUtils;
+using tessaly::testing::awaitTask;
 
 TEST(ContactInteractionUtilsTest, SplitsFieldsIntoTrimmedDistinctValues)
 {
@@ -58,12 +60,12 @@ TEST(ContactInteractionUtilsTest, CleansNumbersForEachWayOfReachingThem)
 class RecordingLauncher final : public plugins::UrlLauncherPlugin {
 public:
     bool canLaunch(const QUrl& url) const override { return plugins::isStandardLaunchAddress(url); }
-    bool launch(const QUrl& url) override
+    QCoro::Task<bool> launch(QUrl url) override
     {
         launched << url;
         if (throws)
             throw std::runtime_error("no handler");
-        return accepts && canLaunch(url);
+        co_return accepts && canLaunch(url);
     }
     QList<QUrl> launched;
     bool accepts = true;
@@ -95,12 +97,12 @@ protected:
 
 TEST_F(ContactLaunchTest, HandsTheSystemTheAddressOfEachWay)
 {
-    EXPECT_TRUE(Utils::launchDirectPhoneCall(QStringLiteral(" +84 (90) 123-4567")));
-    EXPECT_TRUE(Utils::launchSms(QStringLiteral("090 123 4567")));
-    EXPECT_TRUE(Utils::launchEmail(QStringLiteral(" an@x.vn ")));
-    EXPECT_TRUE(Utils::launchMapSearch(QStringLiteral(" 12 Lê Lợi, Quận 1 & co ")));
-    EXPECT_TRUE(Utils::launchWhatsApp(QStringLiteral("090 123 4567")));
-    EXPECT_TRUE(Utils::launchRegionalMessenger(QStringLiteral("+84 90 123 4567")));
+    EXPECT_TRUE(awaitTask(Utils::launchDirectPhoneCall(QStringLiteral(" +84 (90) 123-4567"))));
+    EXPECT_TRUE(awaitTask(Utils::launchSms(QStringLiteral("090 123 4567"))));
+    EXPECT_TRUE(awaitTask(Utils::launchEmail(QStringLiteral(" an@x.vn "))));
+    EXPECT_TRUE(awaitTask(Utils::launchMapSearch(QStringLiteral(" 12 Lê Lợi, Quận 1 & co "))));
+    EXPECT_TRUE(awaitTask(Utils::launchWhatsApp(QStringLiteral("090 123 4567"))));
+    EXPECT_TRUE(awaitTask(Utils::launchRegionalMessenger(QStringLiteral("+84 90 123 4567"))));
     const auto& settings = Utils::linkSettings();
     const QStringList expected{
         QStringLiteral("tel:+84901234567"),
@@ -117,17 +119,17 @@ TEST_F(ContactLaunchTest, HandsTheSystemTheAddressOfEachWay)
 
 TEST_F(ContactLaunchTest, NothingToOpenARefusalOrAnErrorGivesFalse)
 {
-    EXPECT_FALSE(Utils::launchDirectPhoneCall(QStringLiteral(" - ")));
-    EXPECT_FALSE(Utils::launchEmail(QStringLiteral("  ")));
-    EXPECT_FALSE(Utils::launchMapSearch(QString()));
-    EXPECT_FALSE(Utils::launchWhatsApp(QStringLiteral("abc")));
+    EXPECT_FALSE(awaitTask(Utils::launchDirectPhoneCall(QStringLiteral(" - "))));
+    EXPECT_FALSE(awaitTask(Utils::launchEmail(QStringLiteral("  "))));
+    EXPECT_FALSE(awaitTask(Utils::launchMapSearch(QString())));
+    EXPECT_FALSE(awaitTask(Utils::launchWhatsApp(QStringLiteral("abc"))));
     EXPECT_TRUE(launcher_->launched.isEmpty());
     launcher_->accepts = false;
-    EXPECT_FALSE(Utils::launchSms(QStringLiteral("0901234567")));
+    EXPECT_FALSE(awaitTask(Utils::launchSms(QStringLiteral("0901234567"))));
     launcher_->throws = true;
-    EXPECT_FALSE(Utils::launchRegionalMessenger(QStringLiteral("0901234567")));
+    EXPECT_FALSE(awaitTask(Utils::launchRegionalMessenger(QStringLiteral("0901234567"))));
     Utils::setPluginRegistry(nullptr);
-    EXPECT_FALSE(Utils::launchDirectPhoneCall(QStringLiteral("0901234567")));
+    EXPECT_FALSE(awaitTask(Utils::launchDirectPhoneCall(QStringLiteral("0901234567"))));
 }
 
 TEST_F(ContactLaunchTest, TheRegionalMessengerIsOfferedWhenTheDeploymentNamesItAndNotWithoutAnAddress)
@@ -139,7 +141,7 @@ TEST_F(ContactLaunchTest, TheRegionalMessengerIsOfferedWhenTheDeploymentNamesItA
     }
     EXPECT_TRUE(Utils::linkSettings().hasRegionalMessenger());
     EXPECT_EQ(Utils::linkSettings().regionalMessengerName, QStringLiteral("Chat"));
-    EXPECT_TRUE(Utils::launchRegionalMessenger(QStringLiteral("+84 90 123 4567")));
+    EXPECT_TRUE(awaitTask(Utils::launchRegionalMessenger(QStringLiteral("+84 90 123 4567"))));
     ASSERT_EQ(launcher_->launched.size(), 1);
     EXPECT_EQ(launcher_->launched[0], QUrl(QStringLiteral("https://chat.example.vn/0901234567")));
 
@@ -147,7 +149,7 @@ TEST_F(ContactLaunchTest, TheRegionalMessengerIsOfferedWhenTheDeploymentNamesItA
     cleared.regionalMessengerBase.clear();
     Utils::setLinkSettings(cleared);
     EXPECT_FALSE(Utils::linkSettings().hasRegionalMessenger());
-    EXPECT_FALSE(Utils::launchRegionalMessenger(QStringLiteral("0901234567")));
+    EXPECT_FALSE(awaitTask(Utils::launchRegionalMessenger(QStringLiteral("0901234567"))));
     EXPECT_EQ(launcher_->launched.size(), 1);
 }
 

@@ -22,7 +22,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SignedInOverlayTest::SetUp());
         auto service = std::make_unique<core::AppUpdateService>(
             std::make_shared<platform::http::HttpClient>(), server.url().toString(),
-            [] { return QDateTime::currentDateTime(); }, [](const QUrl&) { return true; },
+            [] { return QDateTime::currentDateTime(); }, [](QUrl) -> QCoro::Task<bool> { co_return true; },
             core::AppUpdateSchedule{10ms, 900s});
         service_ = service.get();
         providers_.override(core::appUpdateProvider, std::make_unique<core::AppUpdateNotifier>(std::move(service)));

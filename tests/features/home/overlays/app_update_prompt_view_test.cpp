@@ -49,9 +49,9 @@ protected:
         run_ = std::make_unique<Run>(size);
         auto service = std::make_unique<core::AppUpdateService>(
             std::make_shared<platform::http::HttpClient>(), server.url().toString(), [this] { return now; },
-            [this](const QUrl& url) {
+            [this](QUrl url) -> QCoro::Task<bool> {
                 opened.push_back(url);
-                return browserOpens;
+                co_return browserOpens;
             },
             core::AppUpdateSchedule{10ms, 900s});
         service_ = service.get();

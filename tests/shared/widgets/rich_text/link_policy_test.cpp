@@ -3,6 +3,7 @@
 #include "shared/widgets/rich_text/link_launcher.h"
 #include "shared/widgets/rich_text/link_policy.h"
 #include "tests/shared/widgets/rich_text/recording_launcher.h"
+#include "tests/support/await_task.h"
 
 #include <gtest/gtest.h>
 
@@ -77,18 +78,20 @@ protected:
     }
     void TearDown() override { tessaly::core::SystemLauncher::setPlugin(nullptr); }
 
+    static bool launch(const QString& url) { return tessaly::testing::awaitTask(LinkLauncher::launch(url)); }
+
     RecordingLauncher launcher_;
 };
 
 TEST_F(LinkLauncherTest, HandsOnlyWebAndMailAddressesToTheSystem)
 {
-    EXPECT_TRUE(LinkLauncher::launch(QStringLiteral("https://host/page")));
-    EXPECT_TRUE(LinkLauncher::launch(QStringLiteral("mailto:kilo@example.org")));
-    EXPECT_FALSE(LinkLauncher::launch(QStringLiteral("javascript:alert(1)")));
-    EXPECT_FALSE(LinkLauncher::launch(QStringLiteral("file:///etc/passwd")));
+    EXPECT_TRUE(launch(QStringLiteral("https://host/page")));
+    EXPECT_TRUE(launch(QStringLiteral("mailto:kilo@example.org")));
+    EXPECT_FALSE(launch(QStringLiteral("javascript:alert(1)")));
+    EXPECT_FALSE(launch(QStringLiteral("file:///etc/passwd")));
     // The contact rows may dial and text; a link from another user may not.
-    EXPECT_FALSE(LinkLauncher::launch(QStringLiteral("sms:0901234567")));
-    EXPECT_FALSE(LinkLauncher::launch(QStringLiteral("tel:+84901234567")));
+    EXPECT_FALSE(launch(QStringLiteral("sms:0901234567")));
+    EXPECT_FALSE(launch(QStringLiteral("tel:+84901234567")));
     EXPECT_EQ(launcher_.launched,
               (QList<QUrl>{QUrl(QStringLiteral("https://host/page")),
                            QUrl(QStringLiteral("mailto:kilo@example.org"))}));
@@ -97,7 +100,7 @@ TEST_F(LinkLauncherTest, HandsOnlyWebAndMailAddressesToTheSystem)
 TEST_F(LinkLauncherTest, AFailedLaunchIsLoggedWithoutTheSecretsOfItsAddress)
 {
     launcher_.succeeds = false;
-    EXPECT_FALSE(LinkLauncher::launch(QStringLiteral("https://host/cb?access_token=s3cr3t&state=ok")));
+    EXPECT_FALSE(launch(QStringLiteral("https://host/cb?access_token=s3cr3t&state=ok")));
     const auto logs = linkLogs();
     ASSERT_EQ(logs.size(), 1);
     EXPECT_TRUE(logs.front().message().startsWith(QStringLiteral("Could not launch https://host/cb?")));
@@ -108,7 +111,7 @@ TEST_F(LinkLauncherTest, AFailedLaunchIsLoggedWithoutTheSecretsOfItsAddress)
 TEST_F(LinkLauncherTest, WithoutALauncherNothingOpensAndTheFailureIsLogged)
 {
     tessaly::core::SystemLauncher::setPlugin(nullptr);
-    EXPECT_FALSE(LinkLauncher::launch(QStringLiteral("https://host/page")));
+    EXPECT_FALSE(launch(QStringLiteral("https://host/page")));
     ASSERT_EQ(linkLogs().size(), 1);
     EXPECT_TRUE(linkLogs().front().message().startsWith(QStringLiteral("Could not launch https://host/page: ")));
 }
