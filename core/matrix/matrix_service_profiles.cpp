@@ -1,6 +1,7 @@
 #include "core/matrix/matrix_service.h"
 
 #include "core/matrix/mxc_uri.h"
+#include "core/matrix/own_server_name.h"
 #include "core/matrix/session_rooms.h"
 #include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
@@ -8,7 +9,6 @@
 #include "core/utils/vietnamese_text.h"
 #include "platform/matrix/matrix_client.h"
 
-#include <QUrl>
 
 namespace tessaly::core {
 namespace {
@@ -255,8 +255,7 @@ QCoro::Task<QList<MatrixProfile>> MatrixService::searchUsers(QString query)
     }
     if (!q.contains(':') && !q.contains(' ')) {
         const QString bare = QString(q).remove('@');
-        const QUrl base(homeserverUrl().value_or(defaultHomeserverUrl()));
-        const QString candidate = QStringLiteral("@") + bare + QLatin1Char(':') + base.host();
+        const QString candidate = QStringLiteral("@") + bare + QLatin1Char(':') + ownServerName();
         if (candidate != me && !present(candidate)) {
             try {
                 const auto profile = co_await client().getProfile(candidate.toStdString());

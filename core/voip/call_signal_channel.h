@@ -37,6 +37,8 @@ public:
     // The member of the room with that id, else the room's member state for
     // it; none when the room is unknown.
     virtual std::optional<CallPeerProfile> memberProfile(const QString& roomId, const QString& userId) const = 0;
+    // Whether the account blocked the user (its ignore list).
+    virtual bool blocks(const QString& userId) const = 0;
     // Resolves to the event id once the server took the event.
     virtual QCoro::Task<QString> sendRoomEvent(QString roomId, QString type, nlohmann::ordered_json content) = 0;
 

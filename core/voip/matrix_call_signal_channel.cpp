@@ -7,6 +7,7 @@
 #include "platform/matrix/outgoing_room_event.h"
 
 #include <QUuid>
+#include <algorithm>
 
 namespace tessaly::core {
 
@@ -58,6 +59,14 @@ std::optional<QString> MatrixCallSignalChannel::deviceId() const
 bool MatrixCallSignalChannel::knowsRoom(const QString& roomId) const
 {
     return client_ && client_->getRoomById(roomId.toStdString());
+}
+
+bool MatrixCallSignalChannel::blocks(const QString& userId) const
+{
+    if (!client_)
+        return false;
+    const std::vector<std::string> ignored = client_->ignoredUsers();
+    return std::ranges::find(ignored, userId.toStdString()) != ignored.end();
 }
 
 std::optional<CallPeerProfile> MatrixCallSignalChannel::memberProfile(const QString& roomId,

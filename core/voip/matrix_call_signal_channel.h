@@ -22,6 +22,7 @@ public:
     std::optional<QString> deviceId() const override;
     bool knowsRoom(const QString& roomId) const override;
     std::optional<CallPeerProfile> memberProfile(const QString& roomId, const QString& userId) const override;
+    bool blocks(const QString& userId) const override;
     QCoro::Task<QString> sendRoomEvent(QString roomId, QString type, nlohmann::ordered_json content) override;
 
 private:

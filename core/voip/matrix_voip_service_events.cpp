@@ -128,6 +128,11 @@ void MatrixVoIPService::handleInvite(const QString& roomId, const CallRoomEvent&
     const QString callId = fieldText(event.content, "call_id");
     if (event.sender == channel_->userId() || callId.isEmpty())
         return;
+    // A blocked caller is not rung, nor told he was refused.
+    if (channel_->blocks(event.sender)) {
+        debugConsole(QStringLiteral("🚫 Invite %1 of a blocked user ignored").arg(callId));
+        return;
+    }
     qint64 lifetime = kDefaultLifetimeMs;
     if (const auto it = event.content.find("lifetime"); it != event.content.end() && it->is_number()) {
         const double value = std::trunc(it->get<double>());

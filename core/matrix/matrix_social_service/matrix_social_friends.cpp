@@ -2,6 +2,7 @@
 #include "core/matrix/matrix_social_service/matrix_social_formats.h"
 #include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/matrix/own_server_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/client_encryption.h"
@@ -19,12 +20,6 @@ using platform::matrix::MatrixClient;
 
 // How long a removal waits for the kick to come back in a sync before it gives up on the new session.
 constexpr int kKickSyncWaitMs = 10000;
-
-QString fallbackDomainFor(MatrixClient& client, const QString& userId)
-{
-    const QString host = client.homeserver().host();
-    return host.isEmpty() ? MatrixSocialService::extractDomain(userId) : host;
-}
 
 // The text entries of the old list, in order and once each.
 Json friendsWith(const std::optional<Json>& current, const QString& friendId, bool add)
@@ -175,7 +170,7 @@ QCoro::Task<bool> MatrixSocialService::followUser(QString userId)
     const QString id = userId.trimmed();
     if (!client || !account || id.isEmpty() || id.toStdString() == account->userId)
         co_return false;
-    const QString domain = fallbackDomainFor(*client, id);
+    const QString domain = ownServerName();
     const QString publicAlias = publicTimelineFullAlias(id, domain);
     const QString storyAlias = storyRoomFullAlias(id, domain);
     std::vector<std::pair<const char*, std::string>> joined;

@@ -1,5 +1,5 @@
-#include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/matrix/own_server_name.h"
 
 namespace tessaly::core {
 namespace {
@@ -26,12 +26,8 @@ bool onOwnHomeserver(const QString& userId)
     const QString id = userId.trimmed();
     if (!id.startsWith(u'@') || !id.contains(u':'))
         return false;
-    const std::optional<QString> own = MatrixService::instance().userId();
-    const QString ownServer = own && own->contains(u':')
-                                  ? MatrixSocialService::extractDomain(*own)
-                                  : MatrixSocialService::settings().defaultHomeserverDomain;
-    return !ownServer.isEmpty() &&
-           MatrixSocialService::extractDomain(id).compare(ownServer, Qt::CaseInsensitive) == 0;
+    const QString ownServer = ownServerName();
+    return !ownServer.isEmpty() && serverNameOf(id).compare(ownServer, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -68,10 +64,9 @@ QString MatrixSocialService::extractLocalpart(const QString& userId)
 
 QString MatrixSocialService::extractDomain(const QString& userId, const std::optional<QString>& defaultDomain)
 {
-    const QStringList parts = userId.trimmed().split(u':');
-    if (parts.size() >= 2 && !parts.last().trimmed().isEmpty())
-        return parts.mid(1).join(u':').trimmed();
-    return defaultDomain ? *defaultDomain : settings().defaultHomeserverDomain;
+    if (const QString server = serverNameOf(userId); !server.isEmpty())
+        return server;
+    return defaultDomain ? *defaultDomain : ownServerName();
 }
 
 QString MatrixSocialService::publicTimelineAliasLocalpart(const QString& userId)

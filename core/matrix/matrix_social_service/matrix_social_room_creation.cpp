@@ -2,6 +2,7 @@
 #include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 #include "core/matrix/matrix_social_service/matrix_social_room_recipe.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/matrix/own_server_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/shared_completion.h"
@@ -49,7 +50,7 @@ std::optional<Room> MatrixSocialService::_findExistingOwnedSocialRoom(MatrixClie
     if (userId.empty())
         return std::nullopt;
     const QString user = QString::fromStdString(userId);
-    const std::string expectedAlias = ownSocialAlias(partition, user, QString::fromStdString(homeserverHost()))
+    const std::string expectedAlias = ownSocialAlias(partition, user, ownServerName())
                                           .toLower()
                                           .toStdString();
     for (Room& room : client.rooms()) {
@@ -194,12 +195,12 @@ QCoro::Task<std::optional<std::string>> MatrixSocialService::createOwnSocialRoom
     QPointer<MatrixClient> matrix(&client);
     const std::string userId = client.userId().value_or(std::string());
     const QString user = QString::fromStdString(userId);
-    const std::string host = homeserverHost();
+    const std::string server = ownServerName().toStdString();
     const std::string key = socialSpaceIdKey(partition);
     std::map<QString, QString> ids = getMySocialSpaceIds();
     const auto api = client.api();
     bool aliasFree = true;
-    if (const QString alias = ownSocialAlias(partition, user, QString::fromStdString(host)); !alias.isEmpty()) {
+    if (const QString alias = ownSocialAlias(partition, user, QString::fromStdString(server)); !alias.isEmpty()) {
         std::optional<std::string> roomId;
         try {
             const Json found = co_await api->resolveRoomAlias(alias.toStdString());
@@ -254,7 +255,7 @@ QCoro::Task<std::optional<std::string>> MatrixSocialService::createOwnSocialRoom
     ids[QString::fromStdString(key)] = QString::fromStdString(roomId);
     if (rootId) {
         try {
-            const Json child = {{"via", Json::array({host})}};
+            const Json child = {{"via", Json::array({server})}};
             Json parent = child;
             parent["canonical"] = true;
             co_await api->sendStateEvent(*rootId, "m.space.child", roomId, child);

@@ -58,22 +58,22 @@ std::string socialSpaceIdKey(const QString& partition)
     return partition == QLatin1String("story") ? "story_room_id" : "public_room_id";
 }
 
-QString ownSocialAlias(const QString& partition, const QString& userId, const QString& host)
+QString ownSocialAlias(const QString& partition, const QString& userId, const QString& server)
 {
     if (partition == QLatin1String("public"))
-        return MatrixSocialService::publicTimelineFullAlias(userId, host);
+        return MatrixSocialService::publicTimelineFullAlias(userId, server);
     if (partition == QLatin1String("story"))
-        return MatrixSocialService::storyRoomFullAlias(userId, host);
+        return MatrixSocialService::storyRoomFullAlias(userId, server);
     return {};
 }
 
-QString legacySocialAlias(const QString& partition, const QString& userId, const QString& host)
+QString legacySocialAlias(const QString& partition, const QString& userId, const QString& server)
 {
     const char* prefix = recipeOf(partition).aliasPrefix;
     if (!prefix || (partition != QLatin1String("public") && partition != QLatin1String("story")))
         return {};
     return QStringLiteral("#") + QLatin1String(prefix) + MatrixSocialService::extractLocalpart(userId).remove(u'=') +
-           QStringLiteral(":") + host;
+           QStringLiteral(":") + server;
 }
 
 nlohmann::ordered_json socialRoomCreationRequest(const QString& partition, const QString& userId, bool withAlias)

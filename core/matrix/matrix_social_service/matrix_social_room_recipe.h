@@ -12,9 +12,9 @@ QString socialPartition(const QString& partition);
 // The key of "app.social.spaces" that records the partition's room.
 std::string socialSpaceIdKey(const QString& partition);
 // The full alias of the public timeline or the story room; empty for the other partitions.
-QString ownSocialAlias(const QString& partition, const QString& userId, const QString& host);
-// The same alias without "=" in its localpart, on the homeserver's host.
-QString legacySocialAlias(const QString& partition, const QString& userId, const QString& host);
+QString ownSocialAlias(const QString& partition, const QString& userId, const QString& server);
+// The same alias without "=" in its localpart, on the given server name.
+QString legacySocialAlias(const QString& partition, const QString& userId, const QString& server);
 // The createRoom request of the partition's room; the alias only when asked for.
 nlohmann::ordered_json socialRoomCreationRequest(const QString& partition, const QString& userId, bool withAlias);
 

@@ -1,5 +1,6 @@
 #include "core/matrix/matrix_social_service/matrix_social_room_recipe.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/matrix/own_server_name.h"
 #include "core/matrix/room_push_rule_state.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
@@ -87,10 +88,10 @@ QCoro::Task<void> MatrixSocialService::_ensurePublicRoomAliasesAndAccess(Room ro
         co_return;
     const auto api = client->api();
     const std::string roomId = room.id();
-    const QString host = QString::fromStdString(homeserverHost());
+    const QString server = ownServerName();
     const QString user = QString::fromStdString(account->userId);
-    const QString full = ownSocialAlias(partition, user, host);
-    const QString legacy = legacySocialAlias(partition, user, host);
+    const QString full = ownSocialAlias(partition, user, server);
+    const QString legacy = legacySocialAlias(partition, user, server);
     const QSet<QString> published = publishedRoomAliases(room);
     const bool hasCanonical = !room.canonicalAlias().empty();
     const bool joinPublic = room.joinRule() == "public";

@@ -1,4 +1,5 @@
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/matrix/own_server_name.h"
 
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room.h"
@@ -140,10 +141,7 @@ bool MatrixSocialService::_isOwnedPersonalTimelineRoom(const platform::matrix::R
     }
     if (alias.isEmpty())
         return false;
-    auto* client = _client();
-    const QString host = client ? client->homeserver().host() : QString();
-    const QString fallback = host.isEmpty() ? extractDomain(*userId, settings().defaultHomeserverDomain) : host;
-    return alias == publicTimelineFullAlias(*userId, fallback).toLower();
+    return alias == publicTimelineFullAlias(*userId, ownServerName()).toLower();
 }
 
 } // namespace tessaly::core

@@ -68,15 +68,6 @@ std::optional<MatrixSocialService::AccountStamp> MatrixSocialService::currentAcc
     return AccountStamp{*client->userId(), MatrixService::instance().sessionGeneration()};
 }
 
-std::string MatrixSocialService::homeserverHost() const
-{
-    auto* client = _client();
-    if (client && !client->homeserver().host().isEmpty())
-        return client->homeserver().host().toStdString();
-    const QString userId = client ? QString::fromStdString(client->userId().value_or(std::string())) : QString();
-    return extractDomain(userId, settings().defaultHomeserverDomain).toStdString();
-}
-
 std::optional<QJsonObject> MatrixSocialService::extendedProfile(const QString& userId) const
 {
     return profileIn(extendedProfiles_, userId);

@@ -95,7 +95,7 @@ struct LegacyPhraseRewrite {
 
 // The deployment's settings of the social network, read from the environment.
 struct SocialNetworkSettings {
-    // The server name of aliases and user ids when neither the homeserver nor an id gives one.
+    // The server name of aliases and user ids before sign-in, when no id gives one.
     QString defaultHomeserverDomain;
     // The organisation's shared company feed of old; empty when it has none.
     QString legacyFeedRoomId;
@@ -184,7 +184,7 @@ public:
     static EmployeeDisplayParts parseEmployeeDisplayParts(const std::optional<QString>& displayName,
                                                           const std::optional<QString>& fallbackUserId = std::nullopt);
     static QString extractLocalpart(const QString& userId);
-    // Without a server part: the given default domain, else the configured default domain.
+    // Without a server part: the given default domain, else the own server name.
     static QString extractDomain(const QString& userId, const std::optional<QString>& defaultDomain = std::nullopt);
     static QString publicTimelineFullAlias(const QString& userId, const QString& defaultDomain);
     static QString publicTimelineAliasLocalpart(const QString& userId);
@@ -545,7 +545,6 @@ private:
     static std::optional<AccountStamp> currentAccount();
     void watchSyncsOf(platform::matrix::MatrixClient& client);
     void forgetCacheSyncedAfterWrite(const std::string& type);
-    std::string homeserverHost() const;
     QCoro::Task<std::optional<std::string>> createOwnSocialRoom(platform::matrix::MatrixClient& client,
                                                                 QString partition);
     // Whether the user (by default the signed-in one) created the room or sent its partition state, read

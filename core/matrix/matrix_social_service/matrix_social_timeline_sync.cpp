@@ -3,6 +3,7 @@
 #include "core/matrix/matrix_social_service/matrix_social_account_json.h"
 #include "core/matrix/matrix_social_service/matrix_social_event_rights.h"
 #include "core/matrix/matrix_social_service/matrix_social_timeline_reading.h"
+#include "core/matrix/own_server_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/display_name_sanitizer.h"
@@ -340,8 +341,7 @@ bool MatrixSocialService::isPublicCompanyFeedJoined()
         return false;
     if (getMySocialSpaceIds().contains(QStringLiteral("public_room_id")))
         return true;
-    const QString host = QString::fromStdString(homeserverHost());
-    const QString ownAlias = publicTimelineFullAlias(QString::fromStdString(account->userId), host);
+    const QString ownAlias = publicTimelineFullAlias(QString::fromStdString(account->userId), ownServerName());
     for (const Room& room : client->rooms()) {
         if (room.membership() != "join")
             continue;

@@ -1,6 +1,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service/matrix_social_room_events.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/matrix/own_server_name.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
@@ -69,14 +70,13 @@ bool partitionOwnedBy(const Room& room, const std::string& userId, const char* p
 }
 
 // The user a joined room is the public wall of: its maker, under his timeline alias or public partition.
-std::optional<std::string> publicWallOwner(const Room& room, const QString& host)
+std::optional<std::string> publicWallOwner(const Room& room)
 {
     const auto create = room.state("m.room.create");
     if (!create || create->sender.empty() || !MatrixSocialService::isSocialRoom(room))
         return std::nullopt;
     const QString owner = QString::fromStdString(create->sender);
-    const QString alias = MatrixSocialService::publicTimelineFullAlias(
-        owner, host.isEmpty() ? MatrixSocialService::extractDomain(owner) : host);
+    const QString alias = MatrixSocialService::publicTimelineFullAlias(owner, ownServerName());
     if (canonicalAliasOf(room) == alias.toLower() || partitionOwnedBy(room, create->sender, "public"))
         return create->sender;
     return std::nullopt;
@@ -175,8 +175,8 @@ QCoro::Task<void> MatrixSocialService::ensureUserPublicWallSynced(QString userId
     if (!client || !account || id.isEmpty() || id.toStdString() == account->userId)
         co_return;
     const std::string user = id.toStdString();
-    const QString host = client->homeserver().host();
-    const QString domain = host.isEmpty() ? extractDomain(id) : host;
+    // His walls' aliases, the legacy ones too, live on his server.
+    const QString domain = extractDomain(id);
     const QString publicAlias = publicTimelineFullAlias(id, domain);
     std::vector<std::string> invitations;
     for (const Room& room : client->rooms()) {
@@ -352,8 +352,7 @@ int MatrixSocialService::getProfileFollowersCount(const QString& userId)
     if (!client || id.isEmpty())
         return 0;
     const std::string owner = id.toStdString();
-    const QString host = client->homeserver().host();
-    const QString alias = publicTimelineFullAlias(id, host.isEmpty() ? extractDomain(id) : host).toLower();
+    const QString alias = publicTimelineFullAlias(id, ownServerName()).toLower();
     const QString own = MatrixService::instance().userId().value_or(QString());
     QSet<QString> followers;
     for (const Room& room : client->rooms()) {
@@ -378,10 +377,9 @@ int MatrixSocialService::getProfileFollowingCount(const QString& userId)
     if (!client || id.isEmpty())
         return 0;
     const std::string user = id.toStdString();
-    const QString host = client->homeserver().host();
     std::set<std::string> followed;
     for (const Room& room : client->rooms()) {
-        const auto owner = room.membership() == "join" ? publicWallOwner(room, host) : std::nullopt;
+        const auto owner = room.membership() == "join" ? publicWallOwner(room) : std::nullopt;
         if (!owner || *owner == user || isSystemOrBotUser(QString::fromStdString(*owner), std::nullopt))
             continue;
         const std::vector<RoomMember> members = room.members();

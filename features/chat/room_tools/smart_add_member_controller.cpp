@@ -1,6 +1,6 @@
 #include "features/chat/room_tools/smart_add_member_controller.h"
 
-#include "core/matrix/organisation_settings.h"
+#include "core/matrix/own_server_name.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/error_type_name.h"
 #include "platform/matrix/matrix_api.h"
@@ -155,7 +155,7 @@ void SmartAddMemberController::selectTypedAccount()
     const QString typed = searchText_.trimmed();
     if (typed.isEmpty() || inviting_)
         return;
-    const QString userId = typedInviteUserId(typed, core::OrganisationSettings::domain());
+    const QString userId = typedInviteUserId(typed, core::ownServerName());
     selected_.push_back({.userId = userId, .displayName = typedInviteName(userId)});
     Q_EMIT searchCleared();
     setSearchText(QString());

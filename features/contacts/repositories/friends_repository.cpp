@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <set>
 
 namespace tessaly::features::contacts {
 namespace {
@@ -77,6 +78,13 @@ void newestFirst(std::vector<FriendRequestDto>& requests)
     });
 }
 
+// The inviter is on the ignore list, as the invitation's sender or as the user the request names.
+bool blockedInviter(const std::set<std::string>& ignored, const Room& room, const QString& inviter, const QString& own)
+{
+    const auto invitation = room.memberState(own.toStdString());
+    return ignored.contains(inviter.toStdString()) || (invitation && ignored.contains(invitation->sender));
+}
+
 // The invited room, when the room service knows it.
 std::optional<Room> invitedRoom(const QString& requestId)
 {
@@ -135,11 +143,15 @@ QCoro::Task<std::vector<FriendRequestDto>> FriendsRepository::getPendingRequests
     MatrixRoomService* service = MatrixRoomService::existing();
     const QString own = ownUserId();
     std::vector<FriendRequestDto> received;
-    for (const Room& room : roomsOf(service)) {
+    const std::vector<Room> rooms = roomsOf(service);
+    // A homeserver may hand on what an ignored user sends.
+    const std::vector<std::string> ignoredList = service ? service->client().ignoredUsers() : std::vector<std::string>();
+    const std::set<std::string> ignored(ignoredList.begin(), ignoredList.end());
+    for (const Room& room : rooms) {
         if (room.membership() != "invite")
             continue;
         const auto inviter = otherUserOf(*service, room, own);
-        if (!inviter)
+        if (!inviter || blockedInviter(ignored, room, *inviter, own))
             continue;
         const QString message = service->isDirectChat(room)
             ? QStringLiteral("Lời mời kết nối trò chuyện")

@@ -1,6 +1,7 @@
 #include "features/contacts/screens/add_friend_controller.h"
 
 #include "core/matrix/matrix_account_session.h"
+#include "core/matrix/own_server_name.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/app_log_service.h"
@@ -16,7 +17,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QUrl>
 
 namespace tessaly::features::contacts {
 
@@ -89,7 +89,7 @@ void AddFriendController::setQuery(const QString& query)
 
 QString AddFriendController::serverName() const
 {
-    return QUrl(core::MatrixService::defaultHomeserverUrl()).host();
+    return core::ownServerName();
 }
 
 QString AddFriendController::directTarget() const

@@ -26,8 +26,9 @@ protected:
             return;
         WebRTCService::instance().setEngine(&engine_);
         roomId_ = encryptedRoomWithPeer("callpeer", "Gọi");
-        service_ = std::make_unique<MatrixVoIPService>(std::make_unique<MatrixCallSignalChannel>(client()),
-                                                       WebRTCService::instance(), CallClock::system());
+        auto channel = std::make_unique<MatrixCallSignalChannel>(client());
+        channel_ = channel.get();
+        service_ = std::make_unique<MatrixVoIPService>(std::move(channel), WebRTCService::instance(), CallClock::system());
         CallSignalCallbacks callbacks;
         callbacks.onIncomingCall = [this](QString, QString callId, QString, bool video) {
             incoming_.emplace_back(callId, video);
@@ -74,6 +75,7 @@ protected:
     }
 
     testing::FakeWebRtcEngine engine_;
+    MatrixCallSignalChannel* channel_ = nullptr;
     QString roomId_;
     std::unique_ptr<MatrixVoIPService> service_;
     std::vector<std::pair<QString, bool>> incoming_;
@@ -159,6 +161,28 @@ TEST_F(CallSignallingDevserverTest, AHangupFromTheUsersOtherDeviceEndsTheIncomin
     ASSERT_TRUE(QTest::qWaitFor([&] { return !service_->currentCallId(); }, testing::kAwaitCeilingMs));
     ASSERT_EQ(hangups_.size(), 1u);
     EXPECT_EQ(hangups_[0], std::pair(QStringLiteral("nio-call-3"), QStringLiteral("user_hangup")));
+}
+
+// The devserver hands an ignored user's events on, as a server that does not filter them.
+TEST_F(CallSignallingDevserverTest, ABlockedPeersInviteNeverRingsAndRingsAgainOnceUnblocked)
+{
+    QSet<QString> invitesSeen;
+    QObject::connect(channel_, &CallSignalChannel::timelineEvent, channel_, [&](const QString&, const CallRoomEvent& event) {
+        if (event.type == u"m.call.invite")
+            invitesSeen.insert(QString::fromStdString(event.content.value("call_id", std::string())));
+    });
+    awaitTask(client().ignoreUser(peerId_));
+    sendFrom(peer_, "m.call.invite", inviteContent("nio-blocked"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return invitesSeen.contains(QStringLiteral("nio-blocked")); },
+                                testing::kAwaitCeilingMs));
+    EXPECT_TRUE(incoming_.empty());
+    EXPECT_FALSE(service_->currentCallId());
+
+    awaitTask(client().unignoreUser(peerId_));
+    sendFrom(peer_, "m.call.invite", inviteContent("nio-unblocked"));
+    ASSERT_TRUE(ringing(QStringLiteral("nio-unblocked")));
+    ASSERT_EQ(incoming_.size(), 1u) << "the invite sent while blocked stays unrung";
+    EXPECT_EQ(incoming_[0].first, QStringLiteral("nio-unblocked"));
 }
 
 } // namespace

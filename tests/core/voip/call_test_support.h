@@ -62,6 +62,7 @@ public:
     std::optional<QString> ownDeviceId = QStringLiteral("MYDEVICE");
     QSet<QString> rooms{QStringLiteral("!room:hs")};
     QMap<QString, CallPeerProfile> members;
+    QSet<QString> blocked;
     std::vector<SentEvent> sent;
     // Sends of these types never complete (a network that is down).
     QSet<QString> hanging;
@@ -77,6 +78,7 @@ public:
             return std::nullopt;
         return members.value(userId);
     }
+    bool blocks(const QString& userId) const override { return blocked.contains(userId); }
     QCoro::Task<QString> sendRoomEvent(QString roomId, QString type, Json content) override
     {
         sent.push_back({roomId, type, content});

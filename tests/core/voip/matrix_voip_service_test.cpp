@@ -171,6 +171,24 @@ TEST_F(MatrixVoIPServiceTest, ASecondInviteDuringACallIsRejectedBusyAndTheCallGo
     EXPECT_EQ(reports_.incoming.size(), 1u);
 }
 
+TEST_F(MatrixVoIPServiceTest, ABlockedCallerIsNeitherRungNorToldTheUserIsBusy)
+{
+    takeIncoming();
+    CallRoomEvent blocked = invite(QStringLiteral("blocked"));
+    blocked.sender = QStringLiteral("@blocked:hs");
+    channel_->blocked.insert(blocked.sender);
+    channel_->deliver(blocked);
+    settle();
+    EXPECT_TRUE(channel_->sentOfType(QStringLiteral("m.call.reject")).empty());
+    EXPECT_EQ(service_.currentCallId(), QStringLiteral("peer-call"));
+
+    service_.rejectCall();
+    blocked.eventId = QStringLiteral("$blocked-again");
+    channel_->deliver(blocked);
+    EXPECT_FALSE(service_.currentCallId());
+    EXPECT_EQ(reports_.incoming, std::vector<QString>{QStringLiteral("peer-call")});
+}
+
 TEST_F(MatrixVoIPServiceTest, AnEventArrivingOnBothStreamsIsHandledOnceUntil200OthersPassed)
 {
     const CallRoomEvent first = invite(QStringLiteral("dup"));

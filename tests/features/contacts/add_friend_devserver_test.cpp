@@ -1,4 +1,5 @@
 #include "core/matrix/matrix_service.h"
+#include "features/contacts/screens/add_friend_controller.h"
 #include "tests/features/contacts/friends_devserver_fixture.h"
 #include "tests/platform/matrix/e2ee_peer_process.h"
 
@@ -16,6 +17,8 @@ using tessaly::testing::nioPeerSucceeded;
 // with the greeting inside, encrypted as the room is.
 class AddFriendDevserverTest : public tessaly::testing::FriendsDevserverTest {
 protected:
+    explicit AddFriendDevserverTest(const QStringList& devserverFlags = {}) : FriendsDevserverTest(devserverFlags) {}
+
     QStringList nioInvitations()
     {
         const auto listed = nio({QStringLiteral("invited")});
@@ -115,6 +118,45 @@ TEST_F(AddFriendDevserverTest, StartingAChatOpensTheEncodedRoomPathOfTheDirectRo
     EXPECT_FALSE(location.mid(7).contains(u':')) << location.toStdString();
     EXPECT_TRUE(location.startsWith(QStringLiteral("/chats/%21"))) << location.toStdString();
     EXPECT_EQ(nioInvitations().size(), 1);
+}
+
+// A server whose name is not its address's host, as one that delegates its name.
+class AddFriendOnANamedServerTest : public AddFriendDevserverTest {
+protected:
+    AddFriendOnANamedServerTest() : AddFriendDevserverTest({QStringLiteral("--server-name"), QStringLiteral("chat.corp.test:8448")}) {}
+
+    void SetUp() override
+    {
+        // A directory that knows nobody: the typed localpart goes to the direct-connect card.
+        AddFriendController::setUserSearchForTesting([](QString) -> QCoro::Task<QList<core::MatrixProfile>> { co_return {}; });
+        ASSERT_NO_FATAL_FAILURE(AddFriendDevserverTest::SetUp());
+    }
+    void TearDown() override
+    {
+        AddFriendDevserverTest::TearDown();
+        AddFriendController::setUserSearchForTesting({});
+    }
+};
+
+TEST_F(AddFriendOnANamedServerTest, ALocalpartConnectsToTheUserOnTheOwnServerName)
+{
+    ASSERT_NO_FATAL_FAILURE(signInAs("an"));
+    ASSERT_TRUE(nioId_.endsWith(QStringLiteral(":chat.corp.test:8448"))) << nioId_.toStdString();
+    navigate(QStringLiteral("/add-friend"), true);
+    child<QQuickItem>(QStringLiteral("addFriendSearch"))->setProperty("text", nioUser_);
+    ASSERT_TRUE(awaitShown(QStringLiteral("addFriendDirectStart")));
+    EXPECT_EQ(anywhere(QStringLiteral("addFriendDirectTarget"))->property("text").toString(), nioId_);
+    EXPECT_TRUE(anywhere(QStringLiteral("addFriendTip"))->property("text").toString().contains(u":chat.corp.test:8448)"));
+
+    clickAnywhere(QStringLiteral("addFriendDirectStart"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return router_->location().startsWith(QStringLiteral("/chats/"));
+        },
+        tessaly::testing::kAwaitCeilingMs))
+        << router_->location().toStdString();
+    EXPECT_EQ(nioInvitations().size(), 1) << "the invitation reached the user the localpart names";
 }
 
 } // namespace

@@ -14,6 +14,8 @@ namespace tessaly::testing {
 // account, with a matrix-nio user registered beside it.
 class FriendsDevserverTest : public AccountScreenTest {
 protected:
+    explicit FriendsDevserverTest(const QStringList& devserverFlags = {}) : AccountScreenTest(devserverFlags) {}
+
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountScreenTest::SetUp());

@@ -169,6 +169,22 @@ TEST_F(FriendsDevserverTest, RejectingAFriendRequestLeavesTheRoomAndOurOwnReques
     EXPECT_TRUE(invitedTo.contains(ours)) << invitedTo.toStdString();
 }
 
+// The devserver hands the invitations of an ignored user on, as a server that does not filter them.
+TEST_F(FriendsDevserverTest, ABlockedUsersRequestIsNotListedUntilHeIsUnblocked)
+{
+    awaitTask(client().ignoreUser(nioUserId_.toStdString()));
+    const QString whileBlocked = requestFromNio();
+    EXPECT_TRUE(awaitTask(repository_.getPendingRequests()).empty());
+
+    awaitTask(client().unignoreUser(nioUserId_.toStdString()));
+    const QString afterwards = requestFromNio();
+    QStringList listed;
+    for (const FriendRequestDto& request : awaitTask(repository_.getPendingRequests()))
+        listed.append(request.id());
+    EXPECT_TRUE(listed.contains(afterwards)) << listed.join(u' ').toStdString();
+    EXPECT_NE(whileBlocked, afterwards);
+}
+
 TEST_F(FriendsDevserverTest, AFailedJoinIsTheActionsErrorAndSkipsTheSocialStep)
 {
     const QString roomId = requestFromNio();

@@ -1,5 +1,6 @@
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/matrix/own_server_name.h"
 #include "core/utils/profile_field_text.h"
 #include "core/rooms/people/admin/admin_requests.h"
 #include "core/rooms/people/admin/matrix_admin_service.h"
@@ -10,7 +11,6 @@
 #include "platform/matrix/matrix_client.h"
 
 #include <QSet>
-#include <QUrl>
 #include <vector>
 
 namespace tessaly::core {
@@ -54,8 +54,7 @@ void putIfAny(ExtendedProfile& profile, const char* key, const QString& value)
 }
 
 ExtendedProfile assemble(const ProfileGathering& server, const QJsonObject& record, const QJsonObject& social,
-                         const std::optional<QString>& fallbackDisplayName, const QString& userId,
-                         const AdminRequestSession& session)
+                         const std::optional<QString>& fallbackDisplayName, const QString& userId)
 {
     const QString fallback = fallbackDisplayName.value_or(QString());
     const QString nameSource = pickFirst({server.displayName, text(record, "displayname"), text(social, "displayname")});
@@ -97,10 +96,7 @@ ExtendedProfile assemble(const ProfileGathering& server, const QJsonObject& reco
     const QStringList addresses = QStringList{text(record, "address")} + server.addresses +
                                   QStringList{text(social, "address"), text(social, "location")};
     profile.insert(QStringLiteral("address"), ContactFieldValues::mergeMultiAddresses(addresses));
-    const QString host = QUrl(session.baseUrl).host();
-    profile.insert(QStringLiteral("homeserver"),
-                   userId.contains(u':') ? userId.section(u':', -1)
-                                         : (host.isEmpty() ? QUrl(MatrixService::defaultHomeserverUrl()).host() : host));
+    profile.insert(QStringLiteral("homeserver"), MatrixSocialService::extractDomain(userId));
     putIfAny(profile, "avatarUrl", server.avatarUrl);
     putIfAny(profile, "serverRole", server.serverRole);
     putIfAny(profile, "userType", server.userType);
@@ -179,9 +175,7 @@ QCoro::Task<void> MatrixAdminService::gatherAdminAnswer(std::shared_ptr<ProfileG
 QCoro::Task<void> MatrixAdminService::gatherPublicTimeline(std::shared_ptr<ProfileGathering> gathering,
                                                            AdminRequestSession session, QString userId)
 {
-    const QString host = QUrl(session.baseUrl).host();
-    const QString alias = MatrixSocialService::publicTimelineFullAlias(
-        userId, host.isEmpty() ? MatrixSocialService::extractDomain(userId) : host);
+    const QString alias = MatrixSocialService::publicTimelineFullAlias(userId, ownServerName());
     const AdminAnswer resolved = co_await adminGet(
         transport_, session, kClientPath + QStringLiteral("directory/room/") + adminPathComponent(alias), 1500ms);
     const QString roomId = text(resolved.usable().value_or(QJsonObject()), "room_id");
@@ -232,7 +226,7 @@ QCoro::Task<ExtendedProfile> MatrixAdminService::fetchUserExtendedProfile(QStrin
     // Learnt for the account that asked: a later account's caches do not take it.
     if (!gathering->socialProfile.isEmpty() && MatrixService::instance().sessionGeneration() == generation)
         MatrixSocialService::instance().cacheExternalUserProfile(id, gathering->socialProfile);
-    co_return assemble(*gathering, record, social, fallbackDisplayName, id, session);
+    co_return assemble(*gathering, record, social, fallbackDisplayName, id);
 }
 
 } // namespace tessaly::core

@@ -29,10 +29,11 @@ protected:
     }
 };
 
-// A server named as its address's host, as deployments are: the legacy alias lives on that host.
+// A server whose name is not its address's host, as one that delegates its name: aliases and
+// space links carry the server name of the user ids.
 class SocialRecipeDevserverTest : public SocialRoomsDevserverTest {
 protected:
-    SocialRecipeDevserverTest() : SocialRoomsDevserverTest({"--server-name", "127.0.0.1"}) {}
+    SocialRecipeDevserverTest() : SocialRoomsDevserverTest({"--server-name", "chat.corp.test:8448"}) {}
 };
 
 TEST_F(SocialRecipeDevserverTest, TheFourRoomsFollowTheRecipeAsTheServerHoldsThem)
@@ -58,6 +59,7 @@ TEST_F(SocialRecipeDevserverTest, TheFourRoomsFollowTheRecipeAsTheServerHoldsThe
 
     const std::string lp = ownLocalpart().toStdString();
     const std::string host = serverName();
+    ASSERT_EQ(host, "chat.corp.test:8448");
     const auto partitionOf = [&](const char* partition) {
         return Json{{"partition", partition}, {"owner", ownId()}, {"version", "1.0"}};
     };
