@@ -45,6 +45,7 @@ Homeserver::Homeserver(Options options)
     addSlidingSyncRoutes(router_, state_);
     addDirectoryRoutes(router_, state_);
     hold_.addRoutes(router_);
+    refusal_.addRoutes(router_);
 }
 
 Homeserver::~Homeserver()
@@ -64,6 +65,8 @@ bool Homeserver::openDatabase()
 Reply Homeserver::handle(const HttpRequest& request)
 {
     const std::uint64_t acknowledged = state_.toDevice.acknowledged();
+    if (std::optional<HttpResponse> refused = refusal_.refuse(request.path))
+        return *refused;
     Reply reply = hold_.pass(request.path, router_.dispatch(request));
     // A sync that acknowledged to-device messages changed the state too.
     if ((request.method != "GET" && request.method != "OPTIONS") || state_.toDevice.acknowledged() != acknowledged)

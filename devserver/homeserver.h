@@ -4,6 +4,7 @@
 #include "devserver/persistence.h"
 #include "devserver/rate_limiter.h"
 #include "devserver/request_hold.h"
+#include "devserver/request_refusal.h"
 #include "devserver/router.h"
 #include "devserver/server_state.h"
 
@@ -32,6 +33,7 @@ private:
     Router router_;
     RateLimiter rateLimiter_;
     RequestHold hold_;
+    RequestRefusal refusal_;
     std::unique_ptr<Persistence> persistence_;
     // Requests that may have changed something since the last save.
     quint64 unsavedChanges_ = 0;

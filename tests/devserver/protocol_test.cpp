@@ -27,6 +27,32 @@ TEST_F(ProtocolTest, KeepAliveServesSeveralRequestsWithCorsHeaders)
         ":" + std::to_string(port_)));
 }
 
+TEST_F(ProtocolTest, RefusalsTurnDownMatchingRequestsUntilUsedUpOrCleared)
+{
+    const std::string token = registerUser("an");
+    const std::string roomId = createRoom(token);
+    const QByteArray state = "/_matrix/client/v3/rooms/" + path(roomId) + "/state";
+    const auto refusal = [&](const Json& rule) { return call("POST", "/_devserver/refuse/v1/add", rule).status; };
+    EXPECT_EQ(refusal({{"path", "/messages"}, {"errcode", "M_UNKNOWN"}, {"status", 700}}), 400);
+    ASSERT_EQ(refusal({{"path", "/state"}, {"errcode", "M_LIMIT_EXCEEDED"}, {"status", 429},
+                       {"retry_after_ms", 25}, {"count", 2}}),
+              200);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const HttpResult refused = call("GET", state, nullptr, token);
+        EXPECT_EQ(refused.status, 429) << attempt;
+        EXPECT_EQ(refused.errcode(), "M_LIMIT_EXCEEDED");
+        EXPECT_EQ(refused.json().value("retry_after_ms", 0), 25);
+    }
+    EXPECT_EQ(call("GET", state, nullptr, token).status, 200);
+
+    // Until cleared, and never the test hooks themselves.
+    ASSERT_EQ(refusal({{"path", "/"}, {"errcode", "M_UNKNOWN"}, {"status", 500}}), 200);
+    EXPECT_EQ(call("GET", state, nullptr, token).status, 500);
+    EXPECT_EQ(call("GET", state, nullptr, token).status, 500);
+    EXPECT_EQ(call("POST", "/_devserver/refuse/v1/clear").json().value("cleared", 0), 1);
+    EXPECT_EQ(call("GET", state, nullptr, token).status, 200);
+}
+
 TEST_F(ProtocolTest, ChunkedBodiesAreDecodedAndLimited)
 {
     const std::string token = registerUser("an");

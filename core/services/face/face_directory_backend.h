@@ -20,8 +20,10 @@ public:
     virtual QCoro::Task<QString> joinOrCreate() = 0;
     virtual std::optional<QString> joinedRoomId() const = 0;
     virtual QCoro::Task<std::set<QString>> joinedMembers(QString roomId) = 0;
+    // Fails when the history cannot be read, never an empty list instead.
     virtual QCoro::Task<std::vector<FaceDirectoryEvent>> loadEvents(QString roomId) = 0;
     virtual QCoro::Task<std::optional<QString>> send(QString roomId, QString type, nlohmann::ordered_json content) = 0;
+    // Fails when the server refused it, so that nothing is reported withdrawn.
     virtual QCoro::Task<void> redact(QString roomId, QString eventId) = 0;
     virtual QCoro::Task<void> leave(QString roomId) = 0;
 

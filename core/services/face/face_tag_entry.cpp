@@ -3,13 +3,15 @@
 namespace tessaly::core {
 namespace {
 
-std::vector<FaceVector> decodedTemplates(const StoreJson& list)
+using Decoder = std::optional<FaceVector> (*)(const StoreJson&);
+
+std::vector<FaceVector> decodedTemplates(const StoreJson& list, Decoder decode)
 {
     std::vector<FaceVector> templates;
     if (!list.is_array())
         return templates;
     for (const StoreJson& text : list) {
-        if (std::optional<FaceVector> vector = decodeFaceVector(text))
+        if (std::optional<FaceVector> vector = decode(text))
             templates.push_back(std::move(*vector));
     }
     return templates;
@@ -47,7 +49,7 @@ std::optional<FaceDirectoryEntry> faceDirectoryEntryFromJson(const StoreJson& js
         || !expires->is_number_integer())
         return std::nullopt;
     FaceDirectoryEntry entry{.userId = QString::fromStdString(user->get<std::string>()),
-                             .templates = decodedTemplates(*templates),
+                             .templates = decodedTemplates(*templates, decodeFaceTemplate),
                              .published = QDateTime::fromMSecsSinceEpoch(published->get<qint64>()),
                              .expires = QDateTime::fromMSecsSinceEpoch(expires->get<qint64>()),
                              .eventId = {}};
@@ -73,7 +75,7 @@ std::optional<FaceConsentRecord> FaceTagEntry::consent() const
 std::vector<FaceVector> FaceTagEntry::mine() const
 {
     const auto found = json.find("mine");
-    return found == json.end() ? std::vector<FaceVector>() : decodedTemplates(*found);
+    return found == json.end() ? std::vector<FaceVector>() : decodedTemplates(*found, decodeFaceVector);
 }
 
 FaceDirectory FaceTagEntry::directory() const
@@ -83,8 +85,10 @@ FaceDirectory FaceTagEntry::directory() const
     if (found == json.end() || !found->is_object())
         return directory;
     for (const auto& [key, value] : found->items()) {
-        if (std::optional<FaceDirectoryEntry> entry = faceDirectoryEntryFromJson(value))
-            directory.emplace(QString::fromStdString(key), std::move(*entry));
+        std::optional<FaceDirectoryEntry> entry = faceDirectoryEntryFromJson(value);
+        // A match names the key: it must be the user the templates came from.
+        if (entry && entry->userId == QString::fromStdString(key))
+            directory.emplace(entry->userId, std::move(*entry));
     }
     return directory;
 }

@@ -12,7 +12,7 @@ namespace tessaly::core {
 // A colleague as the "directory" key of the face tag entry keeps them.
 StoreJson faceDirectoryEntryJson(const FaceDirectoryEntry& entry);
 // None without a string "userId", a list "templates" and integer
-// "published" and "expires", or when no template decodes.
+// "published" and "expires", or when no template decodes to a unit vector.
 std::optional<FaceDirectoryEntry> faceDirectoryEntryFromJson(const StoreJson& json);
 
 // The user's face tag vault entry: "consent", "mine", "directory", "synced",
@@ -29,7 +29,7 @@ struct FaceTagEntry {
     bool hasMine() const { return json.contains("mine"); }
     // The decodable own templates.
     std::vector<FaceVector> mine() const;
-    // The decodable colleagues by user id.
+    // The decodable colleagues, each under their own user id.
     FaceDirectory directory() const;
     std::optional<QDateTime> synced() const;
     // When the user withdrew, while the server side is still to be done.

@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -17,6 +18,9 @@ constexpr int kFaceVectorLength = 128;
 constexpr qsizetype kFaceVectorBytes = kFaceVectorLength * sizeof(float);
 // The widest time a date can denote, either side of the epoch.
 constexpr qint64 kMaxEventMillis = 8'640'000'000'000'000;
+// The recogniser's vectors are normalised in double and stored as float:
+// their length is off by about 1e-7.
+constexpr double kUnitLengthTolerance = 1e-3;
 
 std::optional<QDateTime> expiryOf(const Json& content)
 {
@@ -29,6 +33,17 @@ std::optional<QDateTime> expiryOf(const Json& content)
     if (millis > kMaxEventMillis || millis < -kMaxEventMillis)
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(millis);
+}
+
+bool isUnitFaceVector(const FaceVector& vector)
+{
+    double squares = 0;
+    for (const float value : vector) {
+        if (!std::isfinite(value))
+            return false;
+        squares += double(value) * double(value);
+    }
+    return std::abs(std::sqrt(squares) - 1) <= kUnitLengthTolerance;
 }
 
 std::optional<FaceDirectoryEntry> entryFrom(const FaceDirectoryEvent& event, const QDateTime& now)
@@ -44,7 +59,7 @@ std::optional<FaceDirectoryEntry> entryFrom(const FaceDirectoryEvent& event, con
     FaceDirectoryEntry entry{event.sender, {}, event.timestamp, *expires, event.eventId};
     const std::size_t considered = std::min<std::size_t>(templates->size(), kMaxFaceTemplates);
     for (std::size_t index = 0; index < considered; ++index) {
-        if (std::optional<FaceVector> vector = decodeFaceVector((*templates)[index]))
+        if (std::optional<FaceVector> vector = decodeFaceTemplate((*templates)[index]))
             entry.templates.push_back(std::move(*vector));
     }
     if (entry.templates.empty())
@@ -79,6 +94,14 @@ std::optional<FaceVector> decodeFaceVector(const Json& value)
     FaceVector vector(kFaceVectorLength);
     for (int index = 0; index < kFaceVectorLength; ++index)
         vector[index] = qFromLittleEndian<float>(bytes.constData() + index * sizeof(float));
+    return vector;
+}
+
+std::optional<FaceVector> decodeFaceTemplate(const Json& value)
+{
+    std::optional<FaceVector> vector = decodeFaceVector(value);
+    if (!vector || !isUnitFaceVector(*vector))
+        return std::nullopt;
     return vector;
 }
 

@@ -50,6 +50,10 @@ struct FaceMatch {
 QString encodeFaceVector(const FaceVector& vector);
 // None unless the value is canonical Base64 of exactly 512 bytes.
 std::optional<FaceVector> decodeFaceVector(const nlohmann::ordered_json& value);
+// A colleague's template: decoded, and none unless finite and of length 1 up
+// to float rounding, as the recogniser writes it. Matching takes the raw dot
+// product, so a longer vector would outscore every honest one.
+std::optional<FaceVector> decodeFaceTemplate(const nlohmann::ordered_json& value);
 
 // The content of a template event; only the first five vectors are kept.
 nlohmann::ordered_json buildFaceTemplateContent(const QString& consentVersion, const QDateTime& created,
@@ -58,6 +62,7 @@ nlohmann::ordered_json buildFaceWithdrawnContent(const QDateTime& sent);
 
 // Each joined member's latest surviving template, when it is valid and
 // unexpired; an older template never stands in for a broken or expired one.
+// An entry is the sender's, whatever the content says.
 FaceDirectory buildFaceDirectory(std::vector<FaceDirectoryEvent> events, const std::set<QString>& joinedMembers,
                                  const QDateTime& now);
 

@@ -40,6 +40,8 @@ public:
     QCoro::Task<std::set<QString>> joinedMembers(QString roomId) override;
     QCoro::Task<std::vector<FaceDirectoryEvent>> loadEvents(QString roomId) override;
     QCoro::Task<std::optional<QString>> send(QString roomId, QString type, nlohmann::ordered_json content) override;
+    // A rate limit is waited out a few times; a lost membership joins again
+    // and tries once more, quietly.
     QCoro::Task<void> redact(QString roomId, QString eventId) override;
     QCoro::Task<void> leave(QString roomId) override;
 

@@ -7,7 +7,11 @@
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
 
+#include <QCoroTimer>
 #include <QUuid>
+
+#include <algorithm>
+#include <chrono>
 
 namespace tessaly::core {
 namespace {
@@ -17,6 +21,10 @@ using platform::matrix::MatrixError;
 
 constexpr int kTimelinePage = 100;
 constexpr int kHistoryRequests = 40;
+constexpr int kRateLimitRetries = 3;
+// A server asking for a longer pause has the redaction fail; the upkeep tries again later.
+constexpr std::chrono::milliseconds kLongestRateLimitPause{10000};
+constexpr std::chrono::milliseconds kDefaultRateLimitPause{1000};
 
 std::optional<FaceDirectoryEvent> directoryEvent(const platform::matrix::TimelineItem& item)
 {
@@ -32,6 +40,28 @@ std::optional<FaceDirectoryEvent> directoryEvent(const platform::matrix::Timelin
                               QDateTime::fromMSecsSinceEpoch(item.event.originServerTs),
                               event.content,
                               item.event.unsignedData.is_object() && item.event.unsignedData.contains("redacted_because")};
+}
+
+// One redaction, sent again (same transaction) after the pause a rate limit asks for.
+QCoro::Task<void> redactPaced(std::shared_ptr<platform::matrix::MatrixApi> api, std::string roomId,
+                              std::string eventId)
+{
+    const std::string transaction = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    for (int attempt = 0;; ++attempt) {
+        std::chrono::milliseconds pause{0};
+        try {
+            co_await api->redact(roomId, eventId, transaction, "Rút lại đồng ý nhận diện khuôn mặt");
+            co_return;
+        } catch (const MatrixError& error) {
+            if (error.errcode() != "M_LIMIT_EXCEEDED" || attempt == kRateLimitRetries)
+                throw;
+            const long long asked = error.retryAfterMs().value_or(kDefaultRateLimitPause.count());
+            pause = std::chrono::milliseconds(std::max(0LL, asked));
+            if (pause > kLongestRateLimitPause)
+                throw;
+        }
+        co_await QCoro::sleepFor(pause);
+    }
 }
 
 } // namespace
@@ -96,6 +126,7 @@ QCoro::Task<std::vector<FaceDirectoryEvent>> MatrixFaceDirectoryBackend::loadEve
     if (!client || !client->getRoomById(id))
         co_return std::vector<FaceDirectoryEvent>();
     bool lost = false;
+    std::exception_ptr failure;
     try {
         const std::shared_ptr<platform::matrix::MatrixApi> api = client->api();
         platform::matrix::Timeline timeline(*api, client->database(), id);
@@ -115,11 +146,15 @@ QCoro::Task<std::vector<FaceDirectoryEvent>> MatrixFaceDirectoryBackend::loadEve
         co_return events;
     } catch (const MatrixError& error) {
         lost = isLostMembership(error);
+        failure = std::current_exception();
     } catch (const std::exception&) {
+        failure = std::current_exception();
     }
     if (lost)
         co_await rejoinQuietly(id);
-    co_return std::vector<FaceDirectoryEvent>();
+    // Never an empty history: a withdrawal would leave templates behind
+    // unseen, a sync would forget every colleague.
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> MatrixFaceDirectoryBackend::redact(QString roomId, QString eventId)
@@ -128,22 +163,20 @@ QCoro::Task<void> MatrixFaceDirectoryBackend::redact(QString roomId, QString eve
     const std::string id = roomId.toStdString();
     if (!client || !client->getRoomById(id))
         co_return;
-    const auto redactOnce = [](std::shared_ptr<platform::matrix::MatrixApi> api, std::string room,
-                               std::string event) -> QCoro::Task<void> {
-        co_await api->redact(room, event, QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(),
-                             "Rút lại đồng ý nhận diện khuôn mặt");
-    };
     bool lost = false;
     try {
-        co_await redactOnce(client->api(), id, eventId.toStdString());
+        co_await redactPaced(client->api(), id, eventId.toStdString());
     } catch (const MatrixError& error) {
-        lost = isLostMembership(error);
+        // Any other refusal leaves the template on the server: the caller must know.
+        if (!isLostMembership(error))
+            throw;
+        lost = true;
     }
     if (!lost || !client)
         co_return;
     try {
         co_await client->api()->join(id);
-        co_await redactOnce(client->api(), id, eventId.toStdString());
+        co_await redactPaced(client->api(), id, eventId.toStdString());
     } catch (const std::exception&) {
     }
 }

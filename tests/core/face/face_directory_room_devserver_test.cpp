@@ -8,6 +8,7 @@
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
+#include "tests/core/face/face_directory_accounts.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/e2ee_peer_process.h"
@@ -28,39 +29,10 @@ namespace {
 using Json = nlohmann::ordered_json;
 using platform::matrix::MatrixClient;
 using testing::awaitTask;
+using Account = FaceDirectoryAccount;
 
-constexpr const char* kPassword = "pw-face-directory";
 const QString kNotSecure = QStringLiteral("Phòng Danh bạ khuôn mặt không đạt yêu cầu bảo mật (không mã hoá hoặc "
                                           "sai loại). Đã dừng, không gửi dữ liệu. Hãy báo quản trị viên.");
-
-struct Account {
-    std::string userId;
-    QTemporaryDir dir;
-    std::unique_ptr<MatrixClient> client;
-};
-
-std::unique_ptr<Account> signIn(const testing::TestHomeserver& server, const char* prefix)
-{
-    auto account = std::make_unique<Account>();
-    const std::string user = testing::uniqueLocalpart(prefix);
-    account->userId = testing::registerDevserverAccount(server.url(), user, kPassword).value_or("");
-    EXPECT_FALSE(account->userId.empty()) << prefix;
-    account->client = testing::loggedInClient(server.url(), account->dir, user, kPassword, "face directory");
-    return account;
-}
-
-FaceVector axis(int index)
-{
-    FaceVector vector(128, 0.0F);
-    vector[index] = 1;
-    return vector;
-}
-
-Json templateOf(std::vector<FaceVector> vectors)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return buildFaceTemplateContent("2026-11-01", now, now.addDays(365), vectors);
-}
 
 // What an account reads of the room.
 struct Reading {
@@ -83,17 +55,6 @@ Reading readingWhen(Account& account, const QString& roomId, const std::function
             return reading;
         testing::waitUntil(account.client.get(), &MatrixClient::synced, [] { return true; });
     }
-}
-
-// The room's events as the server holds them, oldest first.
-std::vector<Json> roomEvents(MatrixClient& client, const QString& roomId)
-{
-    const Json page =
-        awaitTask(client.api()->messages(roomId.toStdString(), std::nullopt, platform::matrix::Direction::Backward, 100));
-    const Json chunk = page.value("chunk", Json::array());
-    std::vector<Json> events(chunk.begin(), chunk.end());
-    std::reverse(events.begin(), events.end());
-    return events;
 }
 
 Json stateContent(const Json& state, const char* type)
@@ -121,7 +82,7 @@ protected:
 
 TEST_F(FaceDirectoryRoomTest, TheCreatedRoomIsTheEncryptedUnfederatedDirectory)
 {
-    const std::unique_ptr<Account> ann = signIn(server_, "face-ann");
+    const std::unique_ptr<Account> ann = signInToFaceDirectory(server_, "face-ann");
     MatrixFaceDirectoryBackend backend(ann->client.get());
     const QString server = QString::fromStdString(ann->userId.substr(ann->userId.find(':') + 1));
     EXPECT_EQ(backend.directoryAlias().value_or(QString()), "#veska_face_directory_v2:" + server);
@@ -146,7 +107,7 @@ TEST_F(FaceDirectoryRoomTest, TheCreatedRoomIsTheEncryptedUnfederatedDirectory)
 
     // The room's own settings come after whatever the preset set, in their order.
     std::vector<std::string> settings;
-    for (const Json& event : roomEvents(*ann->client, roomId)) {
+    for (const Json& event : serverRoomEvents(*ann->client, roomId)) {
         const std::string type = event.value("type", std::string());
         if (type == "m.room.encryption" || type == "m.room.join_rules" || type == "m.room.history_visibility" ||
             type == "m.room.guest_access") {
@@ -167,8 +128,8 @@ TEST_F(FaceDirectoryRoomTest, MembersReadEachOthersTemplatesUntilOneWithdraws)
 {
     if (const auto reason = testing::peerUnavailable(testing::PeerProgram::nio))
         GTEST_SKIP() << *reason;
-    const std::unique_ptr<Account> ann = signIn(server_, "face-ann");
-    const std::unique_ptr<Account> bob = signIn(server_, "face-bob");
+    const std::unique_ptr<Account> ann = signInToFaceDirectory(server_, "face-ann");
+    const std::unique_ptr<Account> bob = signInToFaceDirectory(server_, "face-bob");
     const QString annId = QString::fromStdString(ann->userId);
     const QString bobId = QString::fromStdString(bob->userId);
     MatrixFaceDirectoryBackend annRoom(ann->client.get());
@@ -177,23 +138,23 @@ TEST_F(FaceDirectoryRoomTest, MembersReadEachOthersTemplatesUntilOneWithdraws)
 
     // The peer joins first and reads what our accounts send.
     const std::string peerUser = testing::uniqueLocalpart("face-nio");
-    ASSERT_TRUE(testing::registerDevserverAccount(server_.url(), peerUser, kPassword));
+    ASSERT_TRUE(testing::registerDevserverAccount(server_.url(), peerUser, kFaceDirectoryPassword));
     QTemporaryDir peerStore;
     testing::E2eePeer peer;
     ASSERT_TRUE(testing::ok(peer.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
-                                      {"user", peerUser}, {"password", kPassword},
+                                      {"user", peerUser}, {"password", kFaceDirectoryPassword},
                                       {"store", peerStore.path().toStdString()}})));
     ASSERT_TRUE(testing::ok(peer.run({{"command", "join"}, {"room_id", roomId.toStdString()}})));
     ASSERT_TRUE(testing::ok(peer.run({{"command", "await_devices"}, {"user", ann->userId}, {"count", 1},
                                       {"timeout", testing::kAwaitCeilingSeconds}})));
 
-    const Json annTemplate = templateOf({axis(0), axis(1), axis(2)});
+    const Json annTemplate = faceTemplateOf({faceAxis(0), faceAxis(1), faceAxis(2)});
     const std::optional<QString> annFirst = awaitTask(annRoom.send(roomId, kFaceTemplateEventType, annTemplate));
     ASSERT_TRUE(annFirst);
 
     // Bob joins through the alias after ann published: her template is history he cannot read.
     EXPECT_EQ(awaitTask(bobRoom.joinOrCreate()), roomId);
-    const std::optional<QString> bobEvent = awaitTask(bobRoom.send(roomId, kFaceTemplateEventType, templateOf({axis(3)})));
+    const std::optional<QString> bobEvent = awaitTask(bobRoom.send(roomId, kFaceTemplateEventType, faceTemplateOf({faceAxis(3)})));
     ASSERT_TRUE(bobEvent);
     const Reading bobBefore =
         readingWhen(*bob, roomId, [&](const Reading& reading) { return reading.directory.contains(bobId); });
@@ -205,7 +166,7 @@ TEST_F(FaceDirectoryRoomTest, MembersReadEachOthersTemplatesUntilOneWithdraws)
     };
     const Reading annReading = readingWhen(*ann, roomId, both);
     ASSERT_TRUE(both(annReading));
-    EXPECT_EQ(annReading.directory.at(bobId).templates, std::vector<FaceVector>{axis(3)});
+    EXPECT_EQ(annReading.directory.at(bobId).templates, std::vector<FaceVector>{faceAxis(3)});
     EXPECT_EQ(annReading.directory.at(bobId).eventId, *bobEvent);
     ASSERT_TRUE(shouldRepublishFaceTemplate(annReading.events, annId));
 
@@ -214,7 +175,7 @@ TEST_F(FaceDirectoryRoomTest, MembersReadEachOthersTemplatesUntilOneWithdraws)
     const Reading bobReading = readingWhen(*bob, roomId, both);
     ASSERT_TRUE(both(bobReading));
     EXPECT_EQ(bobReading.directory.at(annId).eventId, *annAgain);
-    EXPECT_EQ(bobReading.directory.at(annId).templates, (std::vector<FaceVector>{axis(0), axis(1), axis(2)}));
+    EXPECT_EQ(bobReading.directory.at(annId).templates, (std::vector<FaceVector>{faceAxis(0), faceAxis(1), faceAxis(2)}));
     EXPECT_FALSE(shouldRepublishFaceTemplate(
         readingWhen(*ann, roomId, [&](const Reading& reading) {
             return std::any_of(reading.events.begin(), reading.events.end(),
@@ -272,11 +233,11 @@ TEST_F(FaceDirectoryRoomTest, ConsentRecordAndRefusalsBeforeAnyRequest)
         EXPECT_EQ(error.message(), QStringLiteral("Chưa đăng nhập."));
     }
 
-    const std::unique_ptr<Account> ann = signIn(server_, "face-ann");
+    const std::unique_ptr<Account> ann = signInToFaceDirectory(server_, "face-ann");
     MatrixFaceDirectoryBackend backend(ann->client.get());
     const QString unknown = QStringLiteral("!unknown:") + backend.directoryAlias()->section(':', 1);
     try {
-        awaitTask(backend.send(unknown, kFaceTemplateEventType, templateOf({axis(0)})));
+        awaitTask(backend.send(unknown, kFaceTemplateEventType, faceTemplateOf({faceAxis(0)})));
         ADD_FAILURE() << "sent into a room the client does not know";
     } catch (const FaceDirectoryException& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Chưa vào phòng Danh bạ."));
@@ -297,12 +258,12 @@ TEST_F(FaceDirectoryRoomTest, ConsentRecordAndRefusalsBeforeAnyRequest)
 
 TEST_F(FaceDirectoryRoomTest, ARedactionAfterTheMembershipWasLostJoinsAgainFirst)
 {
-    const std::unique_ptr<Account> ann = signIn(server_, "face-ann");
-    const std::unique_ptr<Account> bob = signIn(server_, "face-bob");
+    const std::unique_ptr<Account> ann = signInToFaceDirectory(server_, "face-ann");
+    const std::unique_ptr<Account> bob = signInToFaceDirectory(server_, "face-bob");
     const QString roomId = awaitTask(MatrixFaceDirectoryBackend(ann->client.get()).joinOrCreate());
     MatrixFaceDirectoryBackend bobRoom(bob->client.get());
     ASSERT_EQ(awaitTask(bobRoom.joinOrCreate()), roomId);
-    const std::optional<QString> eventId = awaitTask(bobRoom.send(roomId, kFaceTemplateEventType, templateOf({axis(0)})));
+    const std::optional<QString> eventId = awaitTask(bobRoom.send(roomId, kFaceTemplateEventType, faceTemplateOf({faceAxis(0)})));
     ASSERT_TRUE(eventId);
     awaitTask(bob->client->api()->leave(roomId.toStdString()));
     ASSERT_TRUE(testing::waitUntil(bob->client.get(), &MatrixClient::synced, [&] {
@@ -324,8 +285,8 @@ TEST_F(FaceDirectoryRoomTest, ARedactionAfterTheMembershipWasLostJoinsAgainFirst
 
 TEST_F(FaceDirectoryRoomTest, ABannedUserIsToldTheRoomCouldNotBeEntered)
 {
-    const std::unique_ptr<Account> ann = signIn(server_, "face-ann");
-    const std::unique_ptr<Account> bob = signIn(server_, "face-bob");
+    const std::unique_ptr<Account> ann = signInToFaceDirectory(server_, "face-ann");
+    const std::unique_ptr<Account> bob = signInToFaceDirectory(server_, "face-bob");
     const QString roomId = awaitTask(MatrixFaceDirectoryBackend(ann->client.get()).joinOrCreate());
     awaitTask(ann->client->api()->ban(roomId.toStdString(), bob->userId));
 
@@ -344,7 +305,7 @@ TEST_F(FaceDirectoryRoomTest, ABannedUserIsToldTheRoomCouldNotBeEntered)
 
 TEST_F(FaceDirectoryRoomTest, AWithdrawalTheServerMissedIsFinishedByTheNextMaintenance)
 {
-    const std::unique_ptr<Account> ann = signIn(server_, "face-owed");
+    const std::unique_ptr<Account> ann = signInToFaceDirectory(server_, "face-owed");
     const QString annId = QString::fromStdString(ann->userId);
     testing::TemporaryPreferences preferences;
     testing::InMemorySecureStorage secure;
@@ -355,7 +316,7 @@ TEST_F(FaceDirectoryRoomTest, AWithdrawalTheServerMissedIsFinishedByTheNextMaint
     FaceTagService tags(
         annId, vault, nullptr, [client] { return std::make_unique<MatrixFaceDirectoryBackend>(client); },
         [&now] { return now; });
-    awaitTask(tags.enable({axis(0)}));
+    awaitTask(tags.enable({faceAxis(0)}));
     const QString roomId = MatrixFaceDirectoryBackend(client).joinedRoomId().value_or(QString());
     ASSERT_FALSE(roomId.isEmpty());
     const auto consentStatus = [client] {
@@ -388,7 +349,7 @@ TEST_F(FaceDirectoryRoomTest, AWithdrawalTheServerMissedIsFinishedByTheNextMaint
     EXPECT_EQ(awaitTask(vault->read(annId)), std::nullopt);
     EXPECT_EQ(awaitTask(client->api()->accountData(ann->userId, kFaceConsentMetaType)),
               revokedFaceConsentMeta(withdrawn));
-    const std::vector<Json> events = roomEvents(*client, roomId);
+    const std::vector<Json> events = serverRoomEvents(*client, roomId);
     const auto sentBy = [&](const char* type) {
         return std::count_if(events.begin(), events.end(), [&](const Json& event) {
             return event.value("sender", std::string()) == ann->userId && event.value("type", std::string()) == type;
@@ -414,8 +375,8 @@ protected:
 
 TEST_F(FaceDirectoryCreationRaceTest, ACreationRefusedForATakenAliasJoinsTheOtherRoom)
 {
-    const std::unique_ptr<Account> ann = signIn(server_, "face-ann");
-    const std::unique_ptr<Account> bob = signIn(server_, "face-bob");
+    const std::unique_ptr<Account> ann = signInToFaceDirectory(server_, "face-ann");
+    const std::unique_ptr<Account> bob = signInToFaceDirectory(server_, "face-bob");
     MatrixFaceDirectoryBackend bobRoom(bob->client.get());
     // Bob learns that there is no room, but only after ann made it.
     QCoro::Task<QString> bobJoin = bobRoom.joinOrCreate();
@@ -451,8 +412,8 @@ TEST(FaceDirectoryImpostorRoomTest, IsLeftWithNothingSent)
         if (server.skipReason())
             GTEST_SKIP() << *server.skipReason();
         ASSERT_FALSE(server.url().isEmpty()) << server.error().toStdString();
-        const std::unique_ptr<Account> owner = signIn(server, "face-owner");
-        const std::unique_ptr<Account> bob = signIn(server, "face-bob");
+        const std::unique_ptr<Account> owner = signInToFaceDirectory(server, "face-owner");
+        const std::unique_ptr<Account> bob = signInToFaceDirectory(server, "face-bob");
         Json body = {{"preset", "public_chat"},
                      {"room_alias_name", kFaceDirectoryAliasLocalpart},
                      {"creation_content", c.creationContent}};
@@ -487,12 +448,12 @@ TEST(FaceDirectoryImpostorRoomTest, IsLeftWithNothingSent)
             return room && room->membership() == "join" && room->state("m.room.create");
         }));
         try {
-            awaitTask(backend.send(roomId, kFaceTemplateEventType, templateOf({axis(0)})));
+            awaitTask(backend.send(roomId, kFaceTemplateEventType, faceTemplateOf({faceAxis(0)})));
             ADD_FAILURE() << "the template was sent";
         } catch (const FaceDirectoryException& error) {
             EXPECT_EQ(error.message(), c.sendRefusal);
         }
-        for (const Json& event : roomEvents(*owner->client, roomId)) {
+        for (const Json& event : serverRoomEvents(*owner->client, roomId)) {
             if (event.value("sender", std::string()) == bob->userId) {
                 EXPECT_EQ(event.value("type", std::string()), "m.room.member");
             }

@@ -24,6 +24,17 @@ int callHold(const QUrl& server, const QByteArray& method, const QString& hook, 
     return Json::parse(answer.body.toStdString()).value(count, 0);
 }
 
+void callRefusal(const QUrl& server, const QString& hook, const Json& body)
+{
+    platform::http::HttpClient http;
+    platform::http::HttpRequest request{"POST", server.resolved(QUrl(QStringLiteral("/_devserver/refuse/v1/") + hook))};
+    request.header("Content-Type", "application/json");
+    request.body = QByteArray::fromStdString(body.dump());
+    const platform::http::HttpResponse answer = awaitTask(http.send(std::move(request)));
+    if (answer.status != 200)
+        throw std::runtime_error("the devserver took no refusal: " + answer.body.toStdString());
+}
+
 } // namespace
 
 QCoro::Task<std::string> fixedPickleKey(std::string)
@@ -51,6 +62,17 @@ int awaitHeldAnswers(const QUrl& server)
 int releaseHeldAnswers(const QUrl& server)
 {
     return callHold(server, "POST", QStringLiteral("release"), "released");
+}
+
+void refuseDevserverRequests(const QUrl& server, const std::string& path, Json rule)
+{
+    rule["path"] = path;
+    callRefusal(server, QStringLiteral("add"), rule);
+}
+
+void clearDevserverRefusals(const QUrl& server)
+{
+    callRefusal(server, QStringLiteral("clear"), Json::object());
 }
 
 std::optional<Json> inventDevserverDevice(const QUrl& server, const std::string& userId,

@@ -25,6 +25,11 @@ int awaitHeldAnswers(const QUrl& server);
 // Lets every held answer go; how many there were.
 int releaseHeldAnswers(const QUrl& server);
 
+// The devserver's refusals: later requests whose path holds `path` get the Matrix error
+// `rule` describes ("errcode", "status", "retry_after_ms", "count"), until cleared.
+void refuseDevserverRequests(const QUrl& server, const std::string& path, platform::matrix::Json rule);
+void clearDevserverRefusals(const QUrl& server);
+
 // Has the devserver put a device of its own making into the user's list; its device keys, or
 // nothing when the server refused.
 std::optional<platform::matrix::Json> inventDevserverDevice(const QUrl& server, const std::string& userId,
