@@ -18,6 +18,12 @@ public:
     explicit CallStateError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// The microphone or camera could not be had; what() is the engine's own text.
+class LocalMediaError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The text an error shows as: "Exception: " and the message for a refusal,
 // "Bad state: " and the message for an overtaken step, else the message.
 QString callErrorText(const std::exception_ptr& error);
