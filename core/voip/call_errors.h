@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/plugins/webrtc_media.h"
+
 #include <QString>
 #include <exception>
 #include <stdexcept>
@@ -18,10 +20,11 @@ public:
     explicit CallStateError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-// The microphone or camera could not be had; what() is the engine's own text.
-class LocalMediaError : public std::runtime_error {
+// The engine's refusal of the microphone or camera, told apart from its
+// other refusals; name and message stay the engine's.
+class LocalMediaError : public plugins::MediaEngineError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit LocalMediaError(const plugins::MediaEngineError& refusal) : MediaEngineError(refusal) {}
 };
 
 // The text an error shows as: "Exception: " and the message for a refusal,

@@ -157,9 +157,9 @@ QCoro::Task<WebRTCService::Step> WebRTCService::prepareLocalMedia(bool video)
     MediaStreamPtr stream;
     try {
         stream = co_await getUserMedia(video);
-    } catch (const std::exception& error) {
+    } catch (const plugins::MediaEngineError& refusal) {
         // Told apart from the engine's other refusals, so the peer hears why.
-        throw LocalMediaError(error.what());
+        throw LocalMediaError(refusal);
     }
     if (!isCurrent(step)) {
         co_await releaseStream(stream);
