@@ -2,14 +2,11 @@
 
 #include "core/rooms/sender_identity.h"
 #include "core/rooms/timeline/message_enums.h"
+#include "platform/matrix/sync_changes.h"
 
 #include <QString>
 #include <optional>
 #include <vector>
-
-namespace tessaly::platform::matrix {
-struct StoredEvent;
-}
 
 namespace tessaly::core {
 

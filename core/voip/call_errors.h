@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/plugins/webrtc_media.h"
+
 #include <QString>
 #include <exception>
 #include <stdexcept>
@@ -16,6 +18,13 @@ public:
 class CallStateError : public std::runtime_error {
 public:
     explicit CallStateError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The engine's refusal of the microphone or camera, told apart from its
+// other refusals; name and message stay the engine's.
+class LocalMediaError : public plugins::MediaEngineError {
+public:
+    explicit LocalMediaError(const plugins::MediaEngineError& refusal) : MediaEngineError(refusal) {}
 };
 
 // The text an error shows as: "Exception: " and the message for a refusal,

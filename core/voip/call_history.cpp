@@ -174,6 +174,8 @@ CallHistoryOutcome CallGroup::outcomeOf(const CallHistoryEvent* invite, const Ca
     const QString reason = terminal->reason.value_or(QString());
     if (isOneOf(reason, {u"ice_failed", u"ice_timeout"}))
         return CallHistoryOutcome::interrupted;
+    if (isOneOf(reason, {u"user_media_failed", u"unknown_error"}))
+        return CallHistoryOutcome::failed;
     if (connected && reason == u"user_hangup")
         return CallHistoryOutcome::ended;
     if (answer || !invite)
@@ -255,7 +257,8 @@ CallHistoryEvent CallHistoryEvent::fromMatrix(const Json& content, const QString
     if (std::optional<QString> callId = stringMember(content, "call_id"); callId && !callId->isEmpty())
         event.callId = std::move(callId);
     if (std::optional<QString> reason = stringMember(content, "reason");
-        reason && isOneOf(*reason, {u"user_hangup", u"invite_timeout", u"ice_failed", u"ice_timeout"}))
+        reason && isOneOf(*reason, {u"user_hangup", u"invite_timeout", u"ice_failed", u"ice_timeout",
+                                     u"user_media_failed", u"unknown_error"}))
         event.reason = std::move(reason);
     if (type == u"m.call.invite")
         event.isVideo = offersVideo(content);

@@ -10,7 +10,8 @@
 namespace tessaly::core {
 
 enum class CallHistoryDirection { incoming, outgoing, unknown };
-enum class CallHistoryOutcome { unknown, ended, missed, rejected, canceled, interrupted, unanswered };
+// failed: a side could not take part (no microphone, an offer its engine refused).
+enum class CallHistoryOutcome { unknown, ended, missed, rejected, canceled, interrupted, unanswered, failed };
 
 // One call signalling event reduced to what the call history needs.
 struct CallHistoryEvent {

@@ -53,6 +53,18 @@ QCoro::Task<void> sendWithin(std::function<QCoro::Task<void>()> sending)
     }
 }
 
+// The hang-up reason that tells the caller why the answer failed.
+QString answerFailureReason(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const LocalMediaError&) {
+        return QStringLiteral("user_media_failed");
+    } catch (...) {
+    }
+    return QStringLiteral("unknown_error");
+}
+
 } // namespace
 
 MatrixVoIPService::MatrixVoIPService(std::unique_ptr<CallSignalChannel> channel, WebRTCService& media,
@@ -211,9 +223,12 @@ QCoro::Task<void> MatrixVoIPService::answerCallWithOffer(plugins::SessionDescrip
         content["answer"] = descriptionJson(answer);
         co_await send(roomId, QStringLiteral("m.call.answer"), std::move(content));
     } catch (...) {
-        // Otherwise the next invite would find the line busy.
-        if (self)
-            endCall(QStringLiteral("answer_failed"), callId);
+        // The caller stops ringing at once, and the next invite finds the line free.
+        if (self && isCurrent(generation, callId)) {
+            const QString reason = answerFailureReason(std::current_exception());
+            sendTermination(roomId, callId, QStringLiteral("m.call.hangup"), reason);
+            endCall(reason, callId);
+        }
         throw;
     }
     if (!self || callId_ != callId)

@@ -154,7 +154,13 @@ QCoro::Task<WebRTCService::Step> WebRTCService::prepareLocalMedia(bool video)
     }
     peerConnection_ = connection;
     const Step step{generation, connection};
-    MediaStreamPtr stream = co_await getUserMedia(video);
+    MediaStreamPtr stream;
+    try {
+        stream = co_await getUserMedia(video);
+    } catch (const plugins::MediaEngineError& refusal) {
+        // Told apart from the engine's other refusals, so the peer hears why.
+        throw LocalMediaError(refusal);
+    }
     if (!isCurrent(step)) {
         co_await releaseStream(stream);
         throw CallStateError(QStringLiteral("Call ended"));

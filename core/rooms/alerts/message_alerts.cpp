@@ -44,6 +44,15 @@ void logFailure(const std::exception& error)
     debugConsole(QStringLiteral("Error processing incoming notifications: ") + QString::fromUtf8(error.what()));
 }
 
+// What an encrypted event turned out to be alerts as the same event in the
+// clear would: a message or a sticker; call signalling, which the call
+// service rings, and everything else never. One still unreadable may be either.
+bool alertsAsMessage(const std::optional<StoredEvent>& readable)
+{
+    return !readable || readable->type == "m.room.encrypted" || readable->type == "m.room.message"
+           || readable->type == "m.sticker";
+}
+
 void logMuted(const QString& roomId, const QString& reason)
 {
     debugConsole(QStringLiteral("🔇 [MatrixRoomService] Bỏ qua thông báo vì phòng ") + roomId + reason);
@@ -208,7 +217,7 @@ QCoro::Task<void> MessageAlerts::alertMessage(MessageAlertSources& sources, QStr
         if (!sources.isCurrent())
             co_return;
     }
-    if (isRelayMessage(event, looked))
+    if (!alertsAsMessage(looked) || isRelayMessage(event, looked))
         co_return;
     const QString body = messageAlertBody(event, looked, [&] { return sources.projectedBody(roomId, eventId); });
 

@@ -3,6 +3,7 @@
 #include "core/matrix/mxc_uri.h"
 #include "core/rooms/list/direct_chats.h"
 #include "core/rooms/list/room_info_preview.h"
+#include "core/rooms/list/unread_call_signalling.h"
 #include "core/rooms/people/viewer_peer_identity_store.h"
 #include "core/rooms/power_levels.h"
 #include "core/rooms/room_account_data.h"
@@ -92,7 +93,9 @@ RoomInfo RoomInfo::fromRoom(const Room& room, const RoomInfoSources& sources)
     info.isDirectChat = isDirectChatRoom(room, sources.createdGroupRoomIds, sources.ownUserId);
 
     const auto unread = room.unreadNotifications();
-    info.unreadCount = static_cast<int>(unread.notificationCount);
+    info.serverUnreadCount = static_cast<int>(unread.notificationCount);
+    info.unreadCount = info.serverUnreadCount - unreadCallSignalling(room, sources.client, sources.ownUserId.toStdString(),
+                                                                     unread.notificationCount);
     info.highlightCount = static_cast<int>(unread.highlightCount);
     info.isUnread = info.unreadCount > 0 || isMarkedUnread(room);
     info.isFavourite = hasFavouriteTag(room);

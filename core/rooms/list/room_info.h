@@ -36,7 +36,10 @@ struct RoomInfo {
     bool isDirectChat = false;
     bool isEncrypted = false;
     bool isSpace = false;
+    // The server's count less the call signalling it could not read as such.
     int unreadCount = 0;
+    // The server's count as it came.
+    int serverUnreadCount = 0;
     int highlightCount = 0;
     std::optional<QString> lastMessage;
     std::optional<QDateTime> lastMessageTime;

@@ -51,9 +51,9 @@ bool lastEventAgrees(const RoomInfo& info, const RoomInfoSources& sources)
 bool isRoomInfoCacheValid(const platform::matrix::Room& room, const RoomInfo& info, const RoomInfoSources& sources)
 {
     const auto unread = room.unreadNotifications();
-    if (unread.notificationCount != info.unreadCount || unread.highlightCount != info.highlightCount)
+    if (unread.notificationCount != info.serverUnreadCount || unread.highlightCount != info.highlightCount)
         return false;
-    if ((unread.notificationCount > 0 || isMarkedUnread(room)) != info.isUnread)
+    if ((info.unreadCount > 0 || isMarkedUnread(room)) != info.isUnread)
         return false;
     const bool favourite = hasFavouriteTag(room);
     if (favourite != info.isFavourite || !sameOrder(favourite ? sources.favouriteOrder : std::nullopt, info.favouriteOrder))

@@ -22,6 +22,8 @@ QString callOutcomeText(CallHistoryOutcome outcome)
         return QStringLiteral("Bị gián đoạn");
     case CallHistoryOutcome::unanswered:
         return QStringLiteral("Không được trả lời");
+    case CallHistoryOutcome::failed:
+        return QStringLiteral("Cuộc gọi thất bại");
     case CallHistoryOutcome::unknown:
         break;
     }

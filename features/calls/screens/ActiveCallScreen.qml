@@ -19,6 +19,7 @@ CallPage {
     ActiveCallController {
         id: controller
         isVideo: screen.isVideo
+        languageCode: L10n.languageCode
         onCloseRequested: screen.closePage()
         onScreenShareFailed: text => SnackBar.show(screen, text, 4000)
     }
@@ -56,6 +57,7 @@ CallPage {
     }
 
     ActiveCallTopBar {
+        id: topBar
         objectName: "activeCallTopBar"
         anchors.left: parent.left
         anchors.right: parent.right
@@ -64,6 +66,8 @@ CallPage {
         peerName: screen.peerName
         isVideo: screen.isVideo
         opacity: controller.controlsShown ? 1 : 0
+        // Hidden, its buttons leave the tap to the page, which shows them again.
+        enabled: controller.controlsShown
         Behavior on opacity { NumberAnimation { duration: 200 } }
         onBackRequested: screen.closePage()
         onOptionsRequested: {
@@ -76,9 +80,30 @@ CallPage {
         anchors.left: parent.left
         anchors.right: parent.right
         y: parent.height - height + (controller.controlsShown ? 0 : 200)
+        enabled: controller.controlsShown
         Behavior on y { NumberAnimation { duration: 200 } }
         controller: screen.controller
         onChatRequested: screen.closePage()
+    }
+    // Shown with the controls hidden too: the picture may stand still meanwhile.
+    Rectangle {
+        objectName: "activeCallReconnecting"
+        visible: controller.connectionLabel !== ""
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: topBar.bottom
+        width: reconnectingText.implicitWidth + 32
+        height: reconnectingText.implicitHeight + 16
+        radius: height / 2
+        color: Qt.rgba(0, 0, 0, 0.6)
+        Text {
+            id: reconnectingText
+            objectName: "activeCallReconnectingText"
+            anchors.centerIn: parent
+            text: controller.connectionLabel
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 14
+        }
     }
     CallOptionsSheet {
         id: options

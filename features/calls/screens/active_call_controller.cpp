@@ -1,5 +1,6 @@
 #include "active_call_controller.h"
 
+#include "core/l10n/app_localizations.h"
 #include "core/providers/call_providers.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
@@ -170,10 +171,21 @@ void ActiveCallController::hangUp()
     requestClose();
 }
 
+QString ActiveCallController::connectionLabel() const
+{
+    return reconnecting_ ? core::localizedText(core::VeskaCallState::reconnecting, *core::lookupL10n(languageCode_))
+                         : QString();
+}
+
 void ActiveCallController::stateChanged(core::VeskaCallState state)
 {
     if (isCallOver(state))
         requestClose();
+    const bool reconnecting = state == core::VeskaCallState::reconnecting;
+    if (reconnecting == reconnecting_)
+        return;
+    reconnecting_ = reconnecting;
+    Q_EMIT connectionLabelChanged();
 }
 
 } // namespace tessaly::features::calls

@@ -26,6 +26,9 @@ class ActiveCallController : public CallPageController {
     Q_PROPERTY(QObject* localRenderer READ localRenderer CONSTANT)
     Q_PROPERTY(QObject* remoteRenderer READ remoteRenderer CONSTANT)
     Q_PROPERTY(bool remoteHasVideo READ remoteHasVideo NOTIFY mediaChanged)
+    Q_PROPERTY(QString languageCode MEMBER languageCode_ NOTIFY connectionLabelChanged)
+    // The reconnecting state's label while the connection recovers, else empty.
+    Q_PROPERTY(QString connectionLabel READ connectionLabel NOTIFY connectionLabelChanged)
 
 public:
     explicit ActiveCallController(QObject* parent = nullptr);
@@ -43,6 +46,7 @@ public:
     QObject* localRenderer() const;
     QObject* remoteRenderer() const;
     bool remoteHasVideo() const;
+    QString connectionLabel() const;
 
     // "05:09" below an hour, "01:02:03" from then on.
     Q_INVOKABLE static QString formatDuration(qint64 seconds);
@@ -65,6 +69,7 @@ Q_SIGNALS:
     void controlsShownChanged();
     void togglesChanged();
     void mediaChanged();
+    void connectionLabelChanged();
     void screenShareFailed(const QString& text);
 
 protected:
@@ -83,6 +88,8 @@ private:
     bool speakerOn_ = false;
     bool cameraOn_ = false;
     bool screenSharing_ = false;
+    bool reconnecting_ = false;
+    QString languageCode_ = QStringLiteral("vi");
     std::shared_ptr<void> tickTimer_;
     std::shared_ptr<void> hideTimer_;
 };

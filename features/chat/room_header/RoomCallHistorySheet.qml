@@ -53,9 +53,10 @@ Popup {
             Layout.fillHeight: true
             calls: sheet.calls
             canCallBack: sheet.canCallBack
+            // Asked while the history is still followed: closing forgets the rows.
             onCallAgainRequested: rowId => {
-                sheet.close()
                 sheet.callAgainRequested(rowId)
+                sheet.close()
             }
         }
     }

@@ -119,7 +119,8 @@ TEST(CallHistoryEventTest, AnInvitesKindFollowsItsFirstMediaSectionsAtLineStarts
 
 TEST(CallHistoryEventTest, OnlyTheReasonsTheOutcomeReadsAreKept)
 {
-    for (const char* reason : {"user_hangup", "invite_timeout", "ice_failed", "ice_timeout"})
+    for (const char* reason :
+         {"user_hangup", "invite_timeout", "ice_failed", "ice_timeout", "user_media_failed", "unknown_error"})
         EXPECT_EQ(eventOf({"$h", "hangup", kPeer, 1, hangup(reason)}).reason, QString::fromLatin1(reason));
     EXPECT_FALSE(eventOf({"$h", "hangup", kPeer, 1, hangup("user_busy")}).reason);
     EXPECT_FALSE(eventOf({"$h", "hangup", kPeer, 1, {{"reason", 3}}}).reason);
@@ -170,6 +171,10 @@ TEST(CallHistoryProjectionTest, OneCallsDirectionOutcomeAndLength)
          O::interrupted, seconds(40)},
         {"interrupted without an answer", {myInvite, {"$h", "hangup", kMe, 300, hangup("ice_timeout", {{"duration", 40}})}},
          D::outgoing, O::interrupted},
+        {"my answer failed for want of a microphone",
+         {peerInvite, {"$h", "hangup", kMe, 300, hangup("user_media_failed")}}, D::incoming, O::failed},
+        {"the callee's engine refused my offer", {myInvite, {"$h", "hangup", kPeer, 300, hangup("unknown_error")}},
+         D::outgoing, O::failed},
         {"an answer before the invite",
          {myInvite, {"$a", "answer", kPeer, 50}, {"$h", "hangup", kPeer, 300, hangup("user_hangup", {{"duration", 9}})}},
          D::outgoing, O::unknown},

@@ -177,6 +177,35 @@ TEST_F(CallEndingsTest, ACallNobodyAnswersIsUnansweredForTheCallerAndMissedForTh
     EXPECT_EQ(peer_.callRows(roomId_, 1), std::vector<std::string>({"Cuộc gọi nhỡ"}));
 }
 
+TEST_F(CallEndingsTest, AnAnswerWithoutMicrophoneEndsTheCallersRingingAndBothHistoriesSayFailed)
+{
+    theyCall(peer_, roomId_);
+    ASSERT_TRUE(reaches(State::incoming));
+    ASSERT_TRUE(peer_.reaches(State::ringing));
+    {
+        // This process's engine now looks for real devices, and the machine has none.
+        testing::EnvironmentScope noTestMedia("TESSALY_CALL_TEST_MEDIA", QByteArray());
+        qunsetenv("TESSALY_CALL_TEST_MEDIA");
+        try {
+            awaitTask(calls().answerCall(true));
+            calls().hangUp();
+            GTEST_SKIP() << "this machine has a microphone";
+        } catch (const std::exception&) {
+        }
+    }
+    // No time-out of the caller's runs here: only our hang-up ends its ringing.
+    ASSERT_TRUE(peer_.reaches(State::idle)) << ::testing::PrintToString(peer_.states());
+    EXPECT_TRUE(inOrder(peer_.states(), {"calling", "ringing", "ended", "idle"}))
+        << ::testing::PrintToString(peer_.states());
+    EXPECT_FALSE(inOrder(peer_.states(), {"connected"}));
+    ASSERT_TRUE(reaches(State::idle));
+    EXPECT_EQ(peer_.callRows(roomId_, 1), std::vector<std::string>({"Cuộc gọi thất bại"}));
+    // Our hang-up as the room gives it back, not "Cuộc gọi nhỡ".
+    EXPECT_TRUE(testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, [&] {
+        return ourCallRows(roomId_, 1) == std::vector<std::string>({"Cuộc gọi thất bại"});
+    }));
+}
+
 TEST_F(CallEndingsTest, AThirdCallerGetsBusyWhileTheCallGoesOn)
 {
     CallPeerProgram third;

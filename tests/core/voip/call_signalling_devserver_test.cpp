@@ -144,6 +144,41 @@ TEST_F(CallSignallingDevserverTest, ThePeersInviteRingsASecondIsBusyAndItsRenego
     EXPECT_EQ(negotiate["content"]["answer"], negotiate["content"]["description"]);
 }
 
+TEST_F(CallSignallingDevserverTest, AnAnswerThatFailsHangsUpWithAReasonThePeerReads)
+{
+    struct Case {
+        const char* callId;
+        std::function<void()> fail;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // The preferred and the simple capture both find no microphone.
+        {"nio-no-mic",
+         [this] {
+             engine_.userMediaFailures = {plugins::MediaEngineError::deviceNotFound(),
+                                          plugins::MediaEngineError::deviceNotFound()};
+         },
+         "user_media_failed"},
+        {"nio-refused-offer", [this] { engine_.failing = {QStringLiteral("setRemoteDescription")}; }, "unknown_error"},
+    };
+    int hangupCount = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.callId);
+        sendFrom(peer_, "m.call.invite", inviteContent(test.callId));
+        ASSERT_TRUE(ringing(QString::fromUtf8(test.callId)));
+        test.fail();
+        EXPECT_ANY_THROW(awaitTask(service_->answerCall(false)));
+        engine_.failing.clear();
+        EXPECT_FALSE(service_->currentCallId()) << "the line is free for the next invite";
+        const PeerJson hangups = readByPeer(peer_, "m.call.hangup", ownId(), ++hangupCount);
+        const auto ours = std::find_if(hangups.begin(), hangups.end(), [&](const PeerJson& event) {
+            return event["content"].value("call_id", "") == test.callId;
+        });
+        ASSERT_NE(ours, hangups.end());
+        EXPECT_EQ((*ours)["content"]["reason"], test.reason);
+    }
+}
+
 TEST_F(CallSignallingDevserverTest, AHangupFromTheUsersOtherDeviceEndsTheIncomingCall)
 {
     testing::E2eePeer otherDevice;

@@ -127,6 +127,46 @@ TEST_F(ActiveCallScreenTest, SharingTheScreenHidesThePreviewAndAFailureIsToldWit
     EXPECT_EQ(labelOf(page, "smallScreenShare"), QStringLiteral("Chia sẻ"));
 }
 
+TEST_F(ActiveCallScreenTest, TheFadedTopBarTakesNoTapButShowsTheControlsAgain)
+{
+    QQuickItem* page = connect(true);
+    QObject* sheet = page->findChild<QObject*>(QStringLiteral("callOptionsSheet"));
+    ASSERT_NE(sheet, nullptr);
+    const int pages = depth();
+    for (const char* corner : {"activeCallOptions", "activeCallBack"}) {
+        SCOPED_TRACE(corner);
+        advance(5s);
+        ASSERT_FALSE(controlsShown(page));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("activeCallTopBar"), page)->opacity() == 0; },
+                                    tessaly::testing::kAwaitCeilingMs));
+        press(page, corner);
+        EXPECT_FALSE(sheet->property("visible").toBool()) << "the hidden options opened";
+        EXPECT_EQ(depth(), pages) << "the hidden back arrow closed the page";
+        EXPECT_TRUE(controlsShown(page)) << "the tap showed the controls";
+    }
+    // Shown again, the same button answers.
+    press(page, "activeCallOptions");
+    EXPECT_TRUE(sheet->property("visible").toBool());
+}
+
+TEST_F(ActiveCallScreenTest, AReconnectingCallSaysSoEvenWithTheControlsHidden)
+{
+    QQuickItem* page = connect(true);
+    advance(5s);
+    ASSERT_FALSE(controlsShown(page));
+    EXPECT_FALSE(shownIn(page, "activeCallReconnecting"));
+    ASSERT_FALSE(engine_.connections.empty());
+    Q_EMIT engine_.connections.back()->iceConnectionStateChanged(plugins::IceConnectionState::disconnected);
+    ASSERT_TRUE(awaitState(VeskaCallState::reconnecting));
+    settle();
+    EXPECT_TRUE(shownIn(page, "activeCallReconnecting"));
+    EXPECT_EQ(text(QStringLiteral("activeCallReconnectingText"), page), QStringLiteral("Đang kết nối lại..."));
+    Q_EMIT engine_.connections.back()->iceConnectionStateChanged(plugins::IceConnectionState::connected);
+    ASSERT_TRUE(awaitState(VeskaCallState::connected));
+    settle();
+    EXPECT_FALSE(shownIn(page, "activeCallReconnecting"));
+}
+
 TEST_F(ActiveCallScreenTest, ThePeersHangUpClosesThePageOnce)
 {
     push("CallScreen", {{QStringLiteral("peerName"), QStringLiteral("Sample")}});

@@ -11,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tessaly::features::chat {
@@ -319,6 +320,66 @@ TEST_F(RoomHeaderViewTest, TheSheetsOfADirectRoomAndOfThePersonalCloud)
     for (const char* hidden : {"infoActionNotifications", "infoActionWall", "infoActionAdd", "infoActionHistory",
                                "roomInfoMarkRead", "roomInfoLeave", "roomInfoGroupList", "roomInfoDirectList"})
         EXPECT_FALSE(visible(QString::fromUtf8(hidden))) << hidden;
+}
+
+// The calls stand-in forgets its rows when the sheet stops following, as the
+// real controller drops the room's timeline.
+TEST_F(RoomHeaderViewTest, CallAgainInTheHistorySheetPlacesACallOfTheRowsKind)
+{
+    show(QStringLiteral(R"qml(
+        QtObject {
+            id: fakeCalls
+            objectName: "fakeCalls"
+            property bool following: false
+            property var historyRows: following ? [
+                {id: "$video", title: "Gọi video · Gọi đến", detail: "Đã kết thúc", time: "01/02 10:00",
+                 kind: "video", missed: false, outgoing: false},
+                {id: "$voice", title: "Gọi thoại · Gọi đi", detail: "Đã hủy", time: "01/02 09:00",
+                 kind: "voice", missed: false, outgoing: true}] : []
+            property bool historyHasMore: false
+            property bool historyLoading: false
+            property bool historyLoadFailed: false
+            function followHistory(open) { following = open }
+            function loadMoreHistory() {}
+            function callAgainKind(rowId, isGroup) {
+                if (!following || isGroup)
+                    return -1
+                return rowId === "$video" ? 1 : rowId === "$voice" ? 0 : -1
+            }
+        }
+        RoomHeader { id: header; objectName: "header"; width: parent.width; screen: fakeScreen; header: fakeHeader
+                     calls: fakeCalls })qml"));
+    set("fakeHeader", "isGroup", false);
+    set("fakeHeader", "directPeerUserId", QStringLiteral("@binh:hs"));
+    struct Case {
+        const char* rowId;
+        QStringList placed;
+    };
+    for (const Case& test : {Case{"$video", {"video"}}, Case{"$voice", {"video", "voice"}}}) {
+        SCOPED_TRACE(test.rowId);
+        QMetaObject::invokeMethod(object("header"), "showCallHistory");
+        settle();
+        // The row's card in the item tree, where the sheet's rows lie.
+        QQuickItem* callBack = nullptr;
+        const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+            if (item->objectName() == u"callHistoryCard" && item->isVisible()
+                && item->property("call").toMap().value("id").toString() == QLatin1String(test.rowId))
+                callBack = view_.findItem(QStringLiteral("callHistoryCallBack"), item);
+            for (QQuickItem* child : item->childItems())
+                look(child);
+        };
+        look(view_.window().contentItem());
+        ASSERT_TRUE(callBack && callBack->isVisible());
+        tessaly::testing::clickQuickItem(view_.window(), callBack);
+        settle();
+        EXPECT_FALSE(object("callHistorySheet")->property("visible").toBool());
+        EXPECT_FALSE(fake("fakeCalls")->property("following").toBool()) << "the sheet stopped following";
+        ASSERT_TRUE(object("callAgainDialog")->property("visible").toBool());
+        click(QStringLiteral("callAgainDialogConfirm"));
+        const QVariant calls = scene_->property("shownCalls");
+        EXPECT_EQ((calls.canConvert<QJSValue>() ? calls.value<QJSValue>().toVariant() : calls).toStringList(),
+                  test.placed);
+    }
 }
 
 TEST_F(RoomHeaderViewTest, TheGroupCallDialogShowsTheMeetingWithoutASecureClaimAndSendsOnce)

@@ -95,6 +95,53 @@ TEST_F(MessageAlertsDevserverTest, AMessageSentUnencryptedIntoAnEncryptedRoomAle
     EXPECT_FALSE(sealedDesktop->body.contains(mark)) << sealedDesktop->body.toStdString();
 }
 
+TEST_F(MessageAlertsDevserverTest, CallSignallingInAnEncryptedDirectChatNeitherAlertsNorCountsAsUnread)
+{
+    const Json direct = {{"preset", "trusted_private_chat"}, {"is_direct", true}};
+    const QString roomId = encryptedRoomWithPeer("nio-call-alerts", "Phòng riêng", direct);
+    ASSERT_FALSE(roomId.isEmpty());
+    const size_t bannersBefore = recorded_->banners.size();
+    const size_t desktopBefore = recorded_->desktop.size();
+    const Json offer = {{"type", "offer"}, {"sdp", "v=0\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\n"}};
+    const std::pair<const char*, Json> calls[] = {
+        {"m.call.invite", {{"lifetime", 60000}, {"offer", offer}}},
+        {"m.call.candidates", {{"candidates", {{{"candidate", "candidate:1 1 udp 1 127.0.0.1 9 typ host"},
+                                                {"sdpMid", "0"}, {"sdpMLineIndex", 0}}}}}},
+        {"m.call.answer", {{"answer", {{"type", "answer"}, {"sdp", "v=0\r\n"}}}}},
+        {"m.call.select_answer", {{"selected_party_id", "OTHER"}}},
+        {"m.call.hangup", {{"reason", "user_hangup"}}},
+    };
+    for (const auto& [type, body] : calls) {
+        Json content = body;
+        content.update({{"call_id", "nio-call-alerts"}, {"party_id", "NIOPEER"}, {"version", "1"}});
+        ASSERT_TRUE(testing::ok(peer_.run({{"command", "send_event"}, {"room_id", roomId.toStdString()},
+                                           {"type", type}, {"content", content}})));
+    }
+
+    // The message after them alerts; nothing came before it.
+    const auto [banner, desktop] = peerSends(roomId, "Gọi lại sau nhé");
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->body, QStringLiteral("Gọi lại sau nhé"));
+    std::vector<QString> bodies;
+    for (size_t i = bannersBefore; i < recorded_->banners.size(); ++i)
+        if (recorded_->banners[i].roomId == roomId)
+            bodies.push_back(recorded_->banners[i].body);
+    EXPECT_EQ(bodies, std::vector<QString>{QStringLiteral("Gọi lại sau nhé")});
+    EXPECT_EQ(recorded_->desktop.size(), desktopBefore + 1);
+
+    // The server counted all six, unable to read them; the call signalling is no unread message.
+    const auto room = client().getRoomById(roomId.toStdString());
+    ASSERT_TRUE(room);
+    const std::vector<platform::matrix::StoredEvent> stored = room->latestEvents(6);
+    EXPECT_TRUE(std::all_of(stored.begin(), stored.end(),
+                            [](const auto& event) { return event.type == "m.room.encrypted"; }))
+        << "the peer's events came encrypted";
+    EXPECT_EQ(room->unreadNotifications().notificationCount, 6);
+    const auto info = rooms().getRoomInfoById(roomId);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->unreadCount, 1);
+}
+
 // In a direct chat the peer may set any state: the social partition hides the
 // chat and routes its messages away from message alerts only when the room's
 // creator or we set it.
