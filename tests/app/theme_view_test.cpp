@@ -4,12 +4,14 @@
 #include "app/theme_object.h"
 #include "core/providers/appearance_settings_provider.h"
 #include "core/providers/theme_provider.h"
+#include "core/theme/app_text_style.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/run_until.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
 #include "tests/support/qml_test_window.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QQmlProperty>
 #include <QtQml/qqml.h>
@@ -101,6 +103,19 @@ TEST_F(ThemeViewTest, FontSizeScaleScalesTheTextAndTheThemeFonts)
     EXPECT_EQ(body.families().first(), QStringLiteral("Nunito"));
     EXPECT_EQ(body.families().last(), QStringLiteral("Segoe UI Symbol"));
     EXPECT_FALSE(QFontInfo(body).family().contains(QStringLiteral("Emoji"))) << QFontInfo(body).family().toStdString();
+}
+
+TEST_F(ThemeViewTest, EmojiFamilyIsAnInstalledColourEmojiFamily)
+{
+    ThemeObject& theme = showRoot(QStringLiteral("VeskaApp"));
+    const QString family = QQmlProperty::read(&theme, QStringLiteral("emojiFontFamily")).toString();
+    ASSERT_TRUE(core::emojiFontFamilies().contains(family)) << family.toStdString();
+    const bool anyInstalled = std::any_of(core::emojiFontFamilies().cbegin(), core::emojiFontFamilies().cend(),
+                                          [](const QString& name) { return QFontDatabase::hasFamily(name); });
+    if (anyInstalled) {
+        EXPECT_TRUE(QFontDatabase::hasFamily(family)) << family.toStdString();
+        EXPECT_EQ(QFontInfo(QFont(family)).family(), family);
+    }
 }
 
 TEST_F(ThemeViewTest, WaitingAppUsesTheDefaultThemeOfTheSystemBrightness)

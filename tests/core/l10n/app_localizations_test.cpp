@@ -38,11 +38,11 @@ QSet<QString> placeholders(const QString& text)
 QString key(Label label) { return QString::fromLatin1(QMetaEnum::fromType<Label>().valueToKey(int(label))); }
 QString key(Pattern pattern) { return QString::fromLatin1(QMetaEnum::fromType<Pattern>().valueToKey(int(pattern))); }
 
-TEST(L10nTest, TheSetHas306PlainLabelsAnd18WithArguments)
+TEST(L10nTest, TheSetHas314PlainLabelsAnd18WithArguments)
 {
-    EXPECT_EQ(enumKeys<Label>().size(), 306);
+    EXPECT_EQ(enumKeys<Label>().size(), 314);
     EXPECT_EQ(enumKeys<Pattern>().size(), 18);
-    EXPECT_EQ(l10n::kLabelCount + l10n::kPatternCount, 324);
+    EXPECT_EQ(l10n::kLabelCount + l10n::kPatternCount, 332);
 }
 
 TEST(L10nTest, EachLanguageFileHoldsExactlyTheKnownKeys)
