@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -167,7 +168,7 @@ class ControlReachTest : public ::testing::Test {
 // desktop frame shows its screen by name in one of its sections.
 TEST_F(ControlReachTest, EveryUserFacingRouteIsOpenedByAControlOfTheDesktopApp)
 {
-    static const QRegularExpression namedPush(uR"(pushNamed\(\s*"([^"]+)")"_s);
+    static const QRegularExpression namedPush(uR"re(pushNamed\(\s*"([^"]+)")re"_s);
     QStringList locations;
     QSet<QString> pushedNames;
     QSet<QString> screensShownByName;

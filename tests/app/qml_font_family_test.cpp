@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 // through the theme's one installed emoji family instead.
 TEST(QmlFontFamilyTest, ViewsNameOneFamilyAndDrawEmojiWithTheThemesEmojiFamily)
 {
-    static const QRegularExpression familyBinding(uR"((?<![\w.])(?:font\.)?family\s*:\s*"([^"]*)")"_s);
+    static const QRegularExpression familyBinding(uR"re((?<![\w.])(?:font\.)?family\s*:\s*"([^"]*)")re"_s);
     QStringList offenders;
     int bindings = 0;
     for (const tessaly::testing::SourceFile& file : tessaly::testing::appSources()) {

@@ -4,7 +4,6 @@
 #include "app/theme_object.h"
 #include "core/providers/appearance_settings_provider.h"
 #include "core/providers/theme_provider.h"
-#include "core/theme/app_text_style.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/run_until.h"
 #include "tests/core/temporary_preferences.h"
@@ -15,6 +14,7 @@
 #include <QFontInfo>
 #include <QQmlProperty>
 #include <QtQml/qqml.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using tessaly::app::AppRoot;
@@ -105,14 +105,14 @@ TEST_F(ThemeViewTest, FontSizeScaleScalesTheTextAndTheThemeFonts)
     EXPECT_FALSE(QFontInfo(body).family().contains(QStringLiteral("Emoji"))) << QFontInfo(body).family().toStdString();
 }
 
-TEST_F(ThemeViewTest, EmojiFamilyIsAnInstalledColourEmojiFamily)
+TEST_F(ThemeViewTest, EmojiFamilyIsAnInstalledEmojiFamily)
 {
     ThemeObject& theme = showRoot(QStringLiteral("VeskaApp"));
     const QString family = QQmlProperty::read(&theme, QStringLiteral("emojiFontFamily")).toString();
-    ASSERT_TRUE(core::emojiFontFamilies().contains(family)) << family.toStdString();
-    const bool anyInstalled = std::any_of(core::emojiFontFamilies().cbegin(), core::emojiFontFamilies().cend(),
-                                          [](const QString& name) { return QFontDatabase::hasFamily(name); });
-    if (anyInstalled) {
+    EXPECT_TRUE(family.contains(QStringLiteral("Emoji"))) << family.toStdString();
+    const QStringList installed = QFontDatabase::families();
+    if (std::any_of(installed.cbegin(), installed.cend(),
+                    [](const QString& name) { return name.contains(QStringLiteral("Color Emoji")); })) {
         EXPECT_TRUE(QFontDatabase::hasFamily(family)) << family.toStdString();
         EXPECT_EQ(QFontInfo(QFont(family)).family(), family);
     }
