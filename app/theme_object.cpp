@@ -3,6 +3,7 @@
 #include "app/app_root.h"
 #include "core/providers/appearance_settings_provider.h"
 #include "core/providers/theme_provider.h"
+#include "core/theme/app_text_style.h"
 #include "core/theme/preset_brightness_pairing.h"
 #include "core/theme/theme_rule.h"
 
@@ -133,6 +134,18 @@ QStringList textFamiliesFirst(QStringList families)
 }
 
 } // namespace
+
+QString ThemeObject::emojiFontFamily()
+{
+    // The first installed one; without any, the first, which the text's fallback then stands for.
+    static const QString family = [] {
+        const QStringList& families = core::emojiFontFamilies();
+        const auto installed = std::find_if(families.cbegin(), families.cend(),
+                                            [](const QString& name) { return QFontDatabase::hasFamily(name); });
+        return installed != families.cend() ? *installed : families.first();
+    }();
+    return family;
+}
 
 QFont ThemeObject::font(const core::AppTextStyle& style) const
 {

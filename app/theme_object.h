@@ -26,6 +26,8 @@ class ThemeObject : public QObject {
     Q_PROPERTY(bool usePresets READ usePresets WRITE setUsePresets NOTIFY usePresetsChanged)
     Q_PROPERTY(bool isDark READ isDark NOTIFY themeChanged)
     Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY typographyChanged)
+    // The one family emoji are drawn with: a font.family names one family, not a list.
+    Q_PROPERTY(QString emojiFontFamily READ emojiFontFamily CONSTANT)
     Q_PROPERTY(QColor primary READ primary NOTIFY colorsChanged)
     Q_PROPERTY(QColor onPrimary READ onPrimary NOTIFY colorsChanged)
     Q_PROPERTY(QColor secondary READ secondary NOTIFY colorsChanged)
@@ -73,6 +75,7 @@ public:
     void setUsePresets(bool use);
     bool isDark() const { return target_.isDark(); }
     QString fontFamily() const { return target_.fontFamily; }
+    static QString emojiFontFamily();
 
     QColor primary() const { return shown_.colorScheme.primary; }
     QColor onPrimary() const { return shown_.colorScheme.onPrimary; }

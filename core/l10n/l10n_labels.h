@@ -356,6 +356,15 @@ enum class Label {
     updateCheckFailed,
     // Bottom navigation
     messages,
+    // Entries of screens in the desktop frame
+    callHistory,
+    myCloud,
+    activityStatus,
+    generalSettingsSubtitle,
+    loginHistory,
+    loginHistorySubtitle,
+    widgetSetup,
+    widgetSetupSubtitle,
 };
 Q_ENUM_NS(Label)
 
@@ -383,7 +392,7 @@ enum class Pattern {
 };
 Q_ENUM_NS(Pattern)
 
-inline constexpr int kLabelCount = int(Label::messages) + 1;
+inline constexpr int kLabelCount = int(Label::widgetSetupSubtitle) + 1;
 inline constexpr int kPatternCount = int(Pattern::updateCheckFailedSince) + 1;
 
 } // namespace tessaly::core::l10n

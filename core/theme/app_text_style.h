@@ -27,5 +27,7 @@ using FontFunction = std::function<AppTextStyle(const std::optional<AppTextStyle
 
 // Carried by every text style and by the theme itself.
 const QStringList& fontFallbackFamilies();
+// The colour emoji families of the systems the app runs on, most wanted first.
+const QStringList& emojiFontFamilies();
 
 } // namespace tessaly::core

@@ -23,13 +23,21 @@ ChatWallpaperPreset gradient(const QString& id, const QString& label, ChatWallpa
 
 } // namespace
 
+const QStringList& emojiFontFamilies()
+{
+    static const QStringList list{QStringLiteral("Noto Color Emoji"), QStringLiteral("Apple Color Emoji"),
+                                  QStringLiteral("Segoe UI Emoji")};
+    return list;
+}
+
 const QStringList& fontFallbackFamilies()
 {
-    static const QStringList list{
-        QStringLiteral("Inter"),           QStringLiteral("Be Vietnam Pro"),    QStringLiteral("Segoe UI"),
-        QStringLiteral("SF Pro Display"),  QStringLiteral("VeskaRoboto"),       QStringLiteral("Helvetica Neue"),
-        QStringLiteral("Arial"),           QStringLiteral("Noto Color Emoji"),  QStringLiteral("Apple Color Emoji"),
-        QStringLiteral("Segoe UI Emoji"),  QStringLiteral("Segoe UI Symbol"),   QStringLiteral("sans-serif")};
+    static const QStringList list = QStringList{QStringLiteral("Inter"),         QStringLiteral("Be Vietnam Pro"),
+                                                QStringLiteral("Segoe UI"),      QStringLiteral("SF Pro Display"),
+                                                QStringLiteral("VeskaRoboto"),   QStringLiteral("Helvetica Neue"),
+                                                QStringLiteral("Arial")}
+                                    + emojiFontFamilies()
+                                    + QStringList{QStringLiteral("Segoe UI Symbol"), QStringLiteral("sans-serif")};
     return list;
 }
 

@@ -10,9 +10,11 @@
 #include "tests/support/await_task.h"
 #include "tests/support/qml_test_window.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QQmlProperty>
 #include <QtQml/qqml.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using tessaly::app::AppRoot;
@@ -101,6 +103,19 @@ TEST_F(ThemeViewTest, FontSizeScaleScalesTheTextAndTheThemeFonts)
     EXPECT_EQ(body.families().first(), QStringLiteral("Nunito"));
     EXPECT_EQ(body.families().last(), QStringLiteral("Segoe UI Symbol"));
     EXPECT_FALSE(QFontInfo(body).family().contains(QStringLiteral("Emoji"))) << QFontInfo(body).family().toStdString();
+}
+
+TEST_F(ThemeViewTest, EmojiFamilyIsAnInstalledEmojiFamily)
+{
+    ThemeObject& theme = showRoot(QStringLiteral("VeskaApp"));
+    const QString family = QQmlProperty::read(&theme, QStringLiteral("emojiFontFamily")).toString();
+    EXPECT_TRUE(family.contains(QStringLiteral("Emoji"))) << family.toStdString();
+    const QStringList installed = QFontDatabase::families();
+    if (std::any_of(installed.cbegin(), installed.cend(),
+                    [](const QString& name) { return name.contains(QStringLiteral("Color Emoji")); })) {
+        EXPECT_TRUE(QFontDatabase::hasFamily(family)) << family.toStdString();
+        EXPECT_EQ(QFontInfo(QFont(family)).family(), family);
+    }
 }
 
 TEST_F(ThemeViewTest, WaitingAppUsesTheDefaultThemeOfTheSystemBrightness)

@@ -32,7 +32,7 @@ ChatBottomSheet {
                 textFormat: Text.PlainText
                 color: heart ? "#E53935" : Theme.textPrimary
                 font.pixelSize: 24
-                font.family: "Noto Color Emoji, Apple Color Emoji, Segoe UI Emoji"
+                font.family: Theme.emojiFontFamily
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }

@@ -227,7 +227,7 @@ Popup {
                         verticalAlignment: Text.AlignVCenter
                         font.pixelSize: 26
                         // The colour emoji font; the platform falls back to its own where it lacks it.
-                        font.family: "Noto Color Emoji"
+                        font.family: Theme.emojiFontFamily
                     }
                     onClicked: grid.picked(cell.modelData)
                 }

@@ -115,7 +115,7 @@ Popup {
                             text: modelData.indexOf("❤") >= 0 ? "♥" : modelData
                             palette.buttonText: modelData.indexOf("❤") >= 0 ? "#EF4444" : Theme.textPrimary
                             font.pixelSize: 22
-                            font.family: "Noto Color Emoji"
+                            font.family: Theme.emojiFontFamily
                             onClicked: { sheet.reacted(modelData); sheet.close() }
                         }
                     }

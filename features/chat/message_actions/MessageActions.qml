@@ -152,7 +152,7 @@ Item {
                     text: modelData.indexOf("❤") >= 0 ? "♥" : modelData
                     palette.buttonText: modelData.indexOf("❤") >= 0 ? "#EF4444" : Theme.textPrimary
                     font.pixelSize: 26
-                    font.family: "Noto Color Emoji"
+                    font.family: Theme.emojiFontFamily
                     onClicked: {
                         quickReactions.close()
                         actions.reactionRequested(quickReactions.eventId, modelData)

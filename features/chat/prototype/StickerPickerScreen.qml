@@ -99,7 +99,7 @@ PrototypeScreen {
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
                                     font.pixelSize: 32
-                                    font.family: "Noto Color Emoji"
+                                    font.family: Theme.emojiFontFamily
                                 }
                                 onClicked: screen.finish("sticker_" + grid.tab + "_" + cell.index)
                             }

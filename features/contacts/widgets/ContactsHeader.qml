@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Tessaly.App
 import Tessaly.Widgets
 
-// The contacts screen's bar: the title, the "AI" chip, colleague birthdays
-// and adding a friend.
+// The contacts screen's bar: the title, the "AI" chip, the friends, the call
+// history, colleague birthdays and adding a friend.
 Rectangle {
     id: bar
     objectName: "contactsHeader"
@@ -57,6 +57,18 @@ Rectangle {
             }
         }
         Item { Layout.fillWidth: true }
+        ToolButton {
+            objectName: "contactsFriends"
+            contentItem: VeskaIcon { name: "group"; color: Theme.appBarForeground }
+            onClicked: AppRouter.push("/friends")
+            HoverTip { shown: parent.hovered; text: L10n.friends }
+        }
+        ToolButton {
+            objectName: "contactsCallHistory"
+            contentItem: VeskaIcon { name: "history"; color: Theme.appBarForeground }
+            onClicked: AppRouter.push("/calls/history")
+            HoverTip { shown: parent.hovered; text: L10n.callHistory }
+        }
         ToolButton {
             objectName: "contacts_birthdays_button"
             contentItem: VeskaIcon { name: "cake"; color: Theme.appBarForeground }

@@ -190,6 +190,12 @@ Rectangle {
                     onClicked: rooms.markAllAsRead()
                 }
                 RoomListIconButton {
+                    objectName: "myCloudButton"
+                    icon: "cloud"
+                    tooltip: L10n.myCloud
+                    onClicked: AppRouter.push("/cloud")
+                }
+                RoomListIconButton {
                     objectName: "createGroupButton"
                     icon: "group_add"
                     tooltip: "Tạo nhóm trò chuyện mới"

@@ -321,6 +321,20 @@ Rectangle {
                 }
             }
 
+            VeskaButton {
+                objectName: "profileActivityStatusButton"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 8
+                implicitHeight: 44
+                variant: VeskaButton.Outline
+                iconName: "schedule"
+                font.pixelSize: 13
+                text: L10n.activityStatus
+                pressedAction: () => AppRouter.push("/activity-status")
+            }
+
             ContactSummaryCard {
                 Layout.fillWidth: true
                 Layout.leftMargin: 16

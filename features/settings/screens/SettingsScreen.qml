@@ -85,6 +85,12 @@ Item {
             HubGroup {
                 caption: L10n.appearanceUtilitiesSection
                 HubRouteEntry {
+                    key: "general"
+                    iconName: "tune"
+                    path: "/settings/general"
+                    labelKey: "generalSettings"
+                }
+                HubRouteEntry {
                     key: "appearance"
                     iconName: "palette"
                     path: "/settings/appearance"
@@ -116,6 +122,12 @@ Item {
                     path: "/settings/translation"
                     labelKey: "autoTranslation"
                 }
+                HubRouteEntry {
+                    key: "widget"
+                    iconName: "dynamic_feed"
+                    path: "/settings/widget"
+                    labelKey: "widgetSetup"
+                }
                 HubEntry {
                     objectName: "hubEntry_shortcuts"
                     iconName: "menu"
@@ -146,6 +158,7 @@ Item {
                     path: "/sessions"
                     labelKey: "sessionsLoginDevices"
                 }
+                HubRouteEntry { key: "loginHistory"; iconName: "history"; path: "/settings/login-history" }
                 HubRouteEntry {
                     key: "verification"
                     iconName: "verified_user"

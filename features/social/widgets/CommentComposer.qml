@@ -154,7 +154,7 @@ ColumnLayout {
                     anchors.centerIn: parent
                     text: modelData
                     textFormat: Text.PlainText
-                    font.family: "Noto Color Emoji"
+                    font.family: Theme.emojiFontFamily
                     font.pixelSize: 21
                 }
             }

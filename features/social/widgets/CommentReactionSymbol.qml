@@ -36,7 +36,7 @@ Item {
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1
-        font.family: "Noto Color Emoji, Apple Color Emoji, Segoe UI Emoji"
+        font.family: Theme.emojiFontFamily
         font.pixelSize: symbol.size
     }
 }

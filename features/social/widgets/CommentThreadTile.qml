@@ -157,7 +157,7 @@ Item {
                     text: tile.comment.emojiText
                     textFormat: Text.PlainText
                     lineHeight: 1.15
-                    font.family: "Noto Color Emoji, Apple Color Emoji, Segoe UI Emoji"
+                    font.family: Theme.emojiFontFamily
                     font.pixelSize: 32
                 }
                 CommentReactionPill {

@@ -47,7 +47,7 @@ ComposerBuilderDialog {
                     Text {
                         text: row.modelData.emoji
                         textFormat: Text.PlainText
-                        font.family: "Noto Color Emoji"
+                        font.family: Theme.emojiFontFamily
                         font.pixelSize: 26
                     }
                     Text {

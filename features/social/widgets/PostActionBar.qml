@@ -46,7 +46,7 @@ Row {
                 anchors.verticalCenter: parent.verticalCenter
                 text: action.emoji
                 textFormat: Text.PlainText
-                font.family: "Noto Color Emoji"
+                font.family: Theme.emojiFontFamily
                 font.pixelSize: 18
             }
             Text {

@@ -42,7 +42,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: line.counts.badgeEmoji ?? ""
             textFormat: Text.PlainText
-            font.family: "Noto Color Emoji"
+            font.family: Theme.emojiFontFamily
             font.pixelSize: 15
         }
         Text {

@@ -133,7 +133,7 @@ Item {
                 text: bubble.comment.likesText
                 textFormat: Text.PlainText
                 color: Theme.textSecondary
-                font.family: "Noto Color Emoji, Apple Color Emoji, Segoe UI Emoji"
+                font.family: Theme.emojiFontFamily
                 font.pixelSize: 12
             }
         }

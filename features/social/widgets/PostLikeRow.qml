@@ -87,7 +87,7 @@ Rectangle {
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Theme.textPrimary
-            font.family: "Noto Color Emoji, Apple Color Emoji, Segoe UI Emoji"
+            font.family: Theme.emojiFontFamily
             font.pixelSize: 20
         }
     }

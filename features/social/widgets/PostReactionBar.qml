@@ -55,7 +55,7 @@ Popup {
                     anchors.centerIn: parent
                     text: parent.modelData.emoji
                     textFormat: Text.PlainText
-                    font.family: "Noto Color Emoji"
+                    font.family: Theme.emojiFontFamily
                     font.pixelSize: 26
                 }
                 TapHandler {

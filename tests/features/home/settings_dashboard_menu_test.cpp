@@ -27,9 +27,10 @@ TEST(SettingsDashboardMenu, WithoutAQueryEveryEntryShowsUnderItsSixGroups)
     EXPECT_EQ(headerCount(rows), 6);
     EXPECT_EQ(rows.first().toMap().value("title"), QStringLiteral("TÀI KHOẢN & HỒ SƠ CÁ NHÂN"));
     EXPECT_EQ(entryTabs(rows),
-              (QStringList{"profile", "accountSwitch", "appearance", "themeStore", "language", "translation",
-                           "shortcuts", "preferences", "notifications", "aiPreferences", "privacy", "sessions",
-                           "socialPrivacy", "changePassword", "storage", "backup", "about", "help", "logs"}));
+              (QStringList{"profile", "accountSwitch", "general", "appearance", "themeStore", "language",
+                           "translation", "shortcuts", "preferences", "widget", "notifications", "aiPreferences",
+                           "privacy", "sessions", "loginHistory", "socialPrivacy", "changePassword", "storage",
+                           "backup", "about", "help", "logs"}));
 }
 
 TEST(SettingsDashboardMenu, AQueryDropsTheHeadersAndKeepsTheMatchingEntries)
@@ -41,7 +42,7 @@ TEST(SettingsDashboardMenu, AQueryDropsTheHeadersAndKeepsTheMatchingEntries)
     const Case cases[] = {
         {"mật khẩu", {"changePassword"}},
         {"tài khoản", {"accountSwitch"}},
-        {"đăng nhập", {"accountSwitch", "sessions"}},
+        {"đăng nhập", {"accountSwitch", "sessions", "loginHistory"}},
         {"e2ee", {"privacy", "backup"}},
         {"chuyển đổi thêm", {"accountSwitch"}},
         {"zzz", {}},

@@ -1,3 +1,5 @@
+#include "tests/support/source_text.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -6,6 +8,9 @@
 
 namespace tessaly::widgets {
 namespace {
+
+using testing::literalEnd;
+using testing::withoutComments;
 
 // The one place that doubles "&" for the style's labels.
 const QString kLiteralLabel = QStringLiteral("LiteralLabel.qml");
@@ -26,38 +31,6 @@ QString read(const QString& path)
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return QString::fromUtf8(file.readAll());
-}
-
-// Where the string literal that starts at `at` ends (its closing quote).
-qsizetype literalEnd(const QString& source, qsizetype at)
-{
-    const QChar quote = source[at];
-    qsizetype i = at + 1;
-    while (i < source.size() && source[i] != quote)
-        i += source[i] == u'\\' ? 2 : 1;
-    return i;
-}
-
-// The source with its comments blanked out, string literals kept.
-QString withoutComments(QString source)
-{
-    for (qsizetype i = 0; i < source.size(); ++i) {
-        const QChar c = source[i];
-        if (c == u'"' || c == u'\'' || c == u'`') {
-            i = literalEnd(source, i);
-        } else if (source.mid(i, 2) == QStringLiteral("//")) {
-            for (; i < source.size() && source[i] != u'\n'; ++i)
-                source[i] = u' ';
-        } else if (source.mid(i, 2) == QStringLiteral("/*")) {
-            const qsizetype end = source.indexOf(QStringLiteral("*/"), i);
-            const qsizetype stop = end < 0 ? source.size() : end + 2;
-            for (; i < stop; ++i)
-                if (source[i] != u'\n')
-                    source[i] = u' ';
-            --i;
-        }
-    }
-    return source;
 }
 
 // The text of the object whose body opens after `open`, without the objects inside it.
