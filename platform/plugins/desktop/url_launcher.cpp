@@ -9,6 +9,7 @@
 #include <QCoroProcess>
 #include <QProcess>
 #include <chrono>
+#include <memory>
 #endif
 
 namespace tessaly::plugins {
@@ -46,22 +47,30 @@ QCoro::Task<QString> registeredForScheme(QString scheme)
     co_return QString::fromUtf8(query.readAllStandardOutput()).trimmed();
 }
 
+// A fallback program the opener found runs in its foreground until the user
+// closes it; the opener ends at once when it found nothing.
+constexpr std::chrono::seconds kOpenerVerdictWait{10};
+
 // The opener's own verdict: it exits 0 only when something took the address
-// (3 when it found nothing to open it with).
+// (3 when it found nothing to open it with); still running means a program has it.
 QCoro::Task<bool> openerSucceeds(QString address)
 {
-    QProcess opener;
-    opener.setStandardInputFile(QProcess::nullDevice());
-    opener.setStandardOutputFile(QProcess::nullDevice());
-    opener.setStandardErrorFile(QProcess::nullDevice());
-    opener.setProgram(kOpener);
-    opener.setArguments({address});
-    auto process = qCoro(opener);
+    auto opener = std::make_unique<QProcess>();
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    opener->setProgram(kOpener);
+    opener->setArguments({address});
+    auto process = qCoro(*opener);
     if (!co_await process.start(QIODevice::ReadOnly))
         co_return false;
-    // A browser it falls back to may run until the user closes it: no ceiling.
-    co_await process.waitForFinished(-1);
-    co_return opener.exitStatus() == QProcess::NormalExit && opener.exitCode() == 0;
+    if (!co_await process.waitForFinished(kOpenerVerdictWait)) {
+        // Left to end with the program it runs; deleting it now would kill that program.
+        QProcess* running = opener.release();
+        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+        co_return true;
+    }
+    co_return opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
 }
 #endif
 

@@ -118,5 +118,20 @@ TEST_F(DesktopUrlLauncherTest, RefusesWhatIsNoLaunchAddress)
     }
 }
 
+TEST_F(DesktopUrlLauncherTest, AFallbackBrowserStillOpenIsAnOpenedAddress)
+{
+    // A browser the opener falls back to keeps running until the user closes it.
+    const QString browser = path("bin/browser");
+    write(browser, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + path("received").toUtf8() + "\"\nwhile [ ! -e \""
+                       + path("closed").toUtf8() + "\" ]; do sleep 0.2; done\n");
+    ASSERT_TRUE(QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EnvironmentScope fallback("BROWSER", browser.toUtf8());
+
+    const QUrl help(QStringLiteral("https://orvex.vn/help"));
+    EXPECT_TRUE(testing::awaitTask(launcher_->launch(help)));
+    EXPECT_EQ(received(), help.toString(QUrl::FullyEncoded).toUtf8());
+    write(path("closed"), "");
+}
+
 } // namespace
 } // namespace tessaly::plugins
