@@ -1,6 +1,7 @@
 #include "devserver/demo_seed.h"
 
 #include "devserver/room_actions.h"
+#include "devserver/social_demo_seed.h"
 #include "devserver/user_auth.h"
 
 namespace tessaly::devserver {
@@ -62,6 +63,8 @@ std::vector<std::string> seedDemo(ServerState& state)
     lines.push_back("demo room Phòng Kinh doanh " + sales + " (#kinh-doanh:" + state.options.serverName + ")");
     lines.push_back("demo room Nhóm Dự án Alpha " + alpha + " (chi is invited)");
     lines.push_back("demo direct room an <-> chi " + direct);
+    for (std::string& line : seedSocialDemo(state))
+        lines.push_back(std::move(line));
     return lines;
 }
 

@@ -152,7 +152,9 @@ TEST_F(DemoTest, DemoAccountsSeeTheirVietnameseRooms)
                 names.insert(event["content"]["name"].get<std::string>());
         }
     }
-    EXPECT_EQ(names, (std::set<std::string>{"Phòng Kinh doanh", "Nhóm Dự án Alpha"}));
+    // Besides the chat rooms, binh's own wall and story room and an's friends room.
+    EXPECT_EQ(names, (std::set<std::string>{"Phòng Kinh doanh", "Nhóm Dự án Alpha", "Bảng tin Công khai", "Tin 24h",
+                                            "Bảng tin Bạn bè"}));
     EXPECT_EQ(call("POST", "/_matrix/client/v3/join/" + path("#kinh-doanh:localhost"), Json::object(),
                    login.json()["access_token"]).status,
               200);

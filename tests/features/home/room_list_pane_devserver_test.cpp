@@ -81,13 +81,13 @@ TEST_F(RoomListPaneDevserverTest, TheDemoAccountsRoomsShowWithTheirUnreadCounts)
     ASSERT_NE(pane_, nullptr) << component.errorString().toStdString();
     pane_->setParentItem(view_.window().contentItem());
 
-    // The demo account's three rooms, each drawn once the room list came.
+    // The demo account's three rooms and the invitation waiting for it, each drawn once the room list came.
     std::vector<core::RoomInfo> rooms;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             view_.window().grabWindow();
             rooms = core::MatrixRoomService::instance(session()).getRooms();
-            return rooms.size() == 3 && std::all_of(rooms.begin(), rooms.end(), [&](const core::RoomInfo& room) {
+            return rooms.size() == 4 && std::all_of(rooms.begin(), rooms.end(), [&](const core::RoomInfo& room) {
                        return rowOf(room.roomId) != nullptr;
                    });
         },
@@ -116,11 +116,12 @@ TEST_F(RoomListPaneDevserverTest, MarkingAllReadCountsOnlyTheRoomsTheServerMarke
 {
     platform::AppLifecycle::instance().report(platform::AppLifecycleState::resumed);
     core::MatrixRoomService& service = core::MatrixRoomService::instance(session());
-    // Each demo room ends with a message from someone else.
+    // Each demo room ends with a message from someone else; the invitation has none.
     std::vector<core::RoomInfo> rooms;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             rooms = service.getRooms();
+            std::erase_if(rooms, [](const core::RoomInfo& room) { return room.membership == QLatin1String("invite"); });
             return rooms.size() == 3 && std::all_of(rooms.begin(), rooms.end(), [](const core::RoomInfo& room) {
                        return room.unreadCount > 0;
                    });
