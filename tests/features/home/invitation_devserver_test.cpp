@@ -64,6 +64,10 @@ Item {
         }, tessaly::testing::kAwaitCeilingMs)) << text(QStringLiteral("bannerTitle")).toStdString() << " | "
                    << text(QStringLiteral("chatHeaderTitle")).toStdString() << " | " << rowTitle(roomId).toStdString();
         EXPECT_EQ(text(QStringLiteral("bannerHeading")), QStringLiteral("👋 LỜI MỜI KẾT NỐI • TIN NHẮN TỪ NGƯỜI LẠ"));
+        QQuickItem* row = find(QStringLiteral("roomRow:") + roomId, view_.window().contentItem());
+        QQuickItem* preview = row ? find(QStringLiteral("rowPreview"), row) : nullptr;
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->property("text").toString(), QStringLiteral("Đã gửi lời mời trò chuyện"));
     }
 };
 
