@@ -10,6 +10,7 @@
 #include "tests/support/next_signal.h"
 #include "tests/core/run_until.h"
 #include "tests/support/qml_test_window.h"
+#include "tests/support/quick_items.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -124,6 +125,31 @@ TEST_F(RouterViewTest, NamedRoomRoutesFollowTheWindowSize)
     EXPECT_FALSE(evaluate(QStringLiteral("AppRouter.pushNamed('no-such-route')")).toBool());
     EXPECT_FALSE(evaluate(QStringLiteral("AppRouter.pushNamed('chat-detail')")).toBool());
     EXPECT_EQ(depth(), 1);
+}
+
+TEST_F(RouterViewTest, TheBackArrowOfARoomLeftAloneByANarrowedWindowReturnsToTheRoomList)
+{
+    evaluate(QStringLiteral("AppRouter.go(AppRouter.roomPath('!r:hs'))"));
+    ASSERT_EQ(page()->objectName(), QStringLiteral("homeScreen"));
+
+    ASSERT_TRUE(view_.resizeAndWait({760, 900}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->objectName() == QStringLiteral("chatDetailScreen"); },
+                                tessaly::testing::kAwaitCeilingMs));
+    ASSERT_EQ(depth(), 1);
+    auto* back = tessaly::testing::findItem(page(), QStringLiteral("headerBack"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->isVisible());
+    EXPECT_GE(back->mapToScene({0, 0}).x(), 0);
+    EXPECT_LE(back->mapToScene({back->width(), 0}).x(), 760);
+    tessaly::testing::clickQuickItem(view_.window(), back);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->objectName() == QStringLiteral("homeScreen"); },
+                                tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(depth(), 1);
+    auto* narrow = tessaly::testing::findItem(page(), QStringLiteral("frameNarrowLayout"));
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_TRUE(narrow->property("active").toBool());
+    EXPECT_NE(tessaly::testing::findItem(page(), QStringLiteral("chatListHeader")), nullptr);
 }
 
 TEST_F(RouterViewTest, APendingRoomOpensTheShellOnNarrowWindowsWhichGivesWayToTheRoom)

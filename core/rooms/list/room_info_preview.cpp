@@ -272,7 +272,8 @@ bool fillRoomPreview(RoomInfo& info, const Room& room, const RoomInfoSources& so
     if (!info.lastMessage || info.lastMessage->trimmed().isEmpty()) {
         if (info.isUnread || info.highlightCount > 0)
             info.lastMessage = QStringLiteral("Tin nhắn mới");
-        else if (created || createState)
+        // An invitation is no new room of the user's yet: its rows say it is an invitation.
+        else if ((created || createState) && info.membership != QStringLiteral("invite"))
             info.lastMessage = info.isDirectChat ? QStringLiteral("Cuộc trò chuyện đã được tạo")
                                         : QStringLiteral("Nhóm trò chuyện mới đã được tạo");
     }

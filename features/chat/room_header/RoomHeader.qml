@@ -108,7 +108,8 @@ Rectangle {
             visible: !root.embedded
             iconName: "arrow_back"
             tip: "Quay lại"
-            onActivated: AppRouter.pop()
+            // A room opened as the only page, as a window narrowed under an open room leaves it, goes back to the list.
+            onActivated: AppRouter.canPop() ? AppRouter.pop() : AppRouter.go("/chat")
         }
         VeskaAvatar {
             objectName: "headerAvatar"

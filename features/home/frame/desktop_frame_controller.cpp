@@ -13,6 +13,8 @@
 #include <QCoroTask>
 #include <QPointer>
 
+#include <utility>
+
 namespace tessaly::features::home {
 namespace {
 
@@ -70,6 +72,7 @@ void DesktopFrameController::componentComplete()
 {
     completed_ = true;
     userId_ = providers_.read(core::currentUserIdProvider).value();
+    lastAccount_ = userId_;
     const auto initialRoom = presentOrNone(initialRoomId_);
     if (initialRoom) {
         activeSection_ = WebNavSection::allChats;
@@ -380,13 +383,15 @@ void DesktopFrameController::onRoomListChanged()
 void DesktopFrameController::onUserChanged()
 {
     const auto next = providers_.read(core::currentUserIdProvider).value();
-    const auto previous = userId_;
-    if (next == previous)
+    if (next == userId_)
         return;
     userId_ = next;
     Q_EMIT currentUserIdChanged();
-    // Only a switch from one account to another; sign-in and logout keep the selection.
-    if (!previous || !next)
+    // Only another account than the last one; signing out, or in again as the same one, keeps the selection.
+    if (!next)
+        return;
+    const auto last = std::exchange(lastAccount_, next);
+    if (!last || last == next)
         return;
     clearPersistedRoom();
     if (selectedRoomId_)

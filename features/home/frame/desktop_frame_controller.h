@@ -147,6 +147,8 @@ private:
     double rightPaneWidth_;
     QString settingsQuery_;
     std::optional<QString> userId_;
+    // The last signed-in account: adding one passes through no account at all.
+    std::optional<QString> lastAccount_;
 };
 
 } // namespace tessaly::features::home

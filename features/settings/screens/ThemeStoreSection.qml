@@ -84,6 +84,20 @@ ColumnLayout {
                     Rectangle { x: 10; y: 12; width: 8; height: 8; radius: 4; color: "white"; opacity: 0.8 }
                     Rectangle { x: 24; y: 13; width: 40; height: 6; radius: 3; color: "white"; opacity: 0.6 }
                 }
+                // The current card's mark sits on the top band, so that the name keeps the footer's width.
+                Rectangle {
+                    objectName: "themeCardCheck"
+                    visible: card.current
+                    x: parent.width - width - 10
+                    y: 7
+                    width: 18
+                    height: 18
+                    radius: 9
+                    color: card.modelData.primary
+                    border.width: 1.5
+                    border.color: "white"
+                    VeskaIcon { anchors.centerIn: parent; width: 12; height: 12; name: "check"; color: "white" }
+                }
                 Rectangle { x: 10; y: 44; width: 60; height: 14; radius: 7; color: card.modelData.tint }
                 Rectangle { x: parent.width - 60; y: 66; width: 50; height: 14; radius: 7; color: card.modelData.primary }
                 Rectangle { x: 10; y: 88; width: 55; height: 14; radius: 7; color: card.modelData.tint }
@@ -99,8 +113,8 @@ ColumnLayout {
                     from: Qt.rgba(card.modelData.surface.r, card.modelData.surface.g, card.modelData.surface.b, 0.9)
                     RowLayout {
                         anchors.fill: parent
-                        anchors.leftMargin: 8
-                        anchors.rightMargin: 8
+                        anchors.leftMargin: 6
+                        anchors.rightMargin: 6
                         spacing: 4
                         Text {
                             text: card.modelData.emoji
@@ -114,18 +128,13 @@ ColumnLayout {
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
+                            // A long name takes a smaller size before it is cut.
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 10
                             color: card.modelData.textPrimary
                             font.family: Theme.fontFamily
                             font.pixelSize: 12
                             font.bold: true
-                        }
-                        Rectangle {
-                            visible: card.current
-                            Layout.preferredWidth: 18
-                            Layout.preferredHeight: 18
-                            radius: 9
-                            color: card.modelData.primary
-                            VeskaIcon { anchors.centerIn: parent; width: 12; height: 12; name: "check"; color: "white" }
                         }
                     }
                 }

@@ -49,6 +49,15 @@ public:
         return platform::matrix::Room(store_, roomId);
     }
 
+    // state: the stripped state events an invitation carries.
+    platform::matrix::Room invite(const std::string& roomId, Json state)
+    {
+        const Json sync{{"next_batch", "s" + std::to_string(++batch_)},
+                        {"rooms", {{"invite", {{roomId, {{"invite_state", {{"events", std::move(state)}}}}}}}}}};
+        store_.applySync(platform::matrix::SyncChanges::parse(sync));
+        return platform::matrix::Room(store_, roomId);
+    }
+
     platform::matrix::MatrixStore& store() { return store_; }
 
 private:

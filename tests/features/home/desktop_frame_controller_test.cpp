@@ -182,38 +182,45 @@ TEST_F(DesktopFrameControllerTest, AnEmptyListSelectsNothingUntilAListArrives)
 
 TEST_F(DesktopFrameControllerTest, AnAccountSwitchClearsTheSelectionAndTakesTheNewAccountsFirstRoom)
 {
-    setRooms(kMixed);
-    auto frame = createFrame(QStringLiteral("!g2"));
-    frame->selectSpace(QStringLiteral("!space"));
-    frame->openThread(QStringLiteral("$root"), QStringLiteral("$e"), QStringLiteral("q"));
-    QSignalSpy selection(frame.get(), &DesktopFrameController::selectedRoomIdChanged);
+    // Switching goes straight to the other account; adding one signs in anew, through no account.
+    for (const bool throughNoAccount : {false, true}) {
+        SCOPED_TRACE(throughNoAccount ? "added" : "switched");
+        setUser(QStringLiteral("@an:hs"));
+        setRooms(kMixed);
+        auto frame = createFrame(QStringLiteral("!g2"));
+        frame->selectSpace(QStringLiteral("!space"));
+        frame->openThread(QStringLiteral("$root"), QStringLiteral("$e"), QStringLiteral("q"));
+        QSignalSpy selection(frame.get(), &DesktopFrameController::selectedRoomIdChanged);
 
-    setRooms({listedRoom("!b1", false), listedRoom("!b2", true)});
-    storeLastRoom(QStringLiteral("!b2"));
-    setUser(QStringLiteral("@binh:hs"));
-    EXPECT_EQ(frame->selectedRoomId(), QString());
-    EXPECT_EQ(frame->selectedSpaceId(), QString());
-    EXPECT_EQ(frame->rightTab(), QString());
-    EXPECT_EQ(frame->activeThreadRootId(), QString());
-    EXPECT_EQ(frame->threadFocusEventId(), QString());
-    EXPECT_EQ(frame->threadSearchQuery(), QString());
-    EXPECT_EQ(providerRoom(), std::nullopt);
-    EXPECT_EQ(storedLastRoom(), std::nullopt);
-    EXPECT_EQ(activeAlertRoom(), std::nullopt);
+        if (throughNoAccount)
+            setUser(std::nullopt);
+        setRooms({listedRoom("!b1", false), listedRoom("!b2", true)});
+        storeLastRoom(QStringLiteral("!b2"));
+        setUser(QStringLiteral("@binh:hs"));
+        EXPECT_EQ(frame->selectedRoomId(), QString());
+        EXPECT_EQ(frame->selectedSpaceId(), QString());
+        EXPECT_EQ(frame->rightTab(), QString());
+        EXPECT_EQ(frame->activeThreadRootId(), QString());
+        EXPECT_EQ(frame->threadFocusEventId(), QString());
+        EXPECT_EQ(frame->threadSearchQuery(), QString());
+        EXPECT_EQ(providerRoom(), std::nullopt);
+        EXPECT_EQ(storedLastRoom(), std::nullopt);
+        EXPECT_EQ(activeAlertRoom(), std::nullopt);
 
-    runQueuedCalls();
-    EXPECT_EQ(frame->selectedRoomId(), QStringLiteral("!b1"));
-    EXPECT_EQ(frame->currentUserId(), QStringLiteral("@binh:hs"));
-    EXPECT_EQ(selection.count(), 2);
+        runQueuedCalls();
+        EXPECT_EQ(frame->selectedRoomId(), QStringLiteral("!b1"));
+        EXPECT_EQ(frame->currentUserId(), QStringLiteral("@binh:hs"));
+        EXPECT_EQ(selection.count(), 2);
+    }
 }
 
-TEST_F(DesktopFrameControllerTest, SigningOutOrInIsNoAccountSwitch)
+TEST_F(DesktopFrameControllerTest, SigningOutOrInAgainAsTheSameAccountIsNoAccountSwitch)
 {
     setRooms(kMixed);
     auto frame = createFrame(QStringLiteral("!g2"));
     frame->toggleRightTab(QStringLiteral("roomInfo"));
     setUser(std::nullopt);
-    setUser(QStringLiteral("@binh:hs"));
+    setUser(QStringLiteral("@an:hs"));
     runQueuedCalls();
     EXPECT_EQ(frame->selectedRoomId(), QStringLiteral("!g2"));
     EXPECT_EQ(frame->rightTab(), QStringLiteral("roomInfo"));

@@ -175,6 +175,51 @@ TEST_F(FrameViewTest, TheChatDashboardShowsTheSelectedRoomOrThePlaceholderAndThe
     EXPECT_EQ(shown(QStringLiteral("rightPaneSlot")), nullptr);
 }
 
+TEST_F(FrameViewTest, AnAddedAccountsFrameShowsItsOwnFirstRoomOrThePlaceholderNotTheOldRoom)
+{
+    struct Case {
+        int width;
+        int height;
+        const char* account;
+        std::vector<core::RoomInfo> rooms;
+        QString shownRoom;
+    };
+    const Case cases[] = {
+        {1280, 720, "@binh:hs", {room(QStringLiteral("!b1"), false), room(QStringLiteral("!b2"), true)},
+         QStringLiteral("!b1")},
+        {1920, 1080, "@chi:hs", {}, QString()},
+    };
+    QString previousRoom = QStringLiteral("!g1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        resize(c.width, c.height);
+        ASSERT_EQ(controller_->selectedRoomId(), previousRoom);
+        // Adding an account signs in anew: for a while no account is signed in.
+        setUser(std::nullopt);
+        setRooms(c.rooms);
+        setUser(QString::fromLatin1(c.account));
+        ::tessaly::testing::runQueuedCalls();
+
+        EXPECT_EQ(controller_->selectedRoomId(), c.shownRoom);
+        QQuickItem* area = shown(QStringLiteral("chatArea"));
+        ASSERT_NE(area, nullptr);
+        QQuickItem* conversation =
+            lookup(QStringLiteral("chatDetailScreen"), shown(QStringLiteral("conversationPaneSlot")));
+        QQuickItem* placeholder = shown(QStringLiteral("emptyChatPlaceholder"));
+        if (c.shownRoom.isEmpty()) {
+            EXPECT_EQ(conversation, nullptr);
+            ASSERT_NE(placeholder, nullptr);
+            EXPECT_DOUBLE_EQ(placeholder->width(), area->width());
+        } else {
+            ASSERT_NE(conversation, nullptr);
+            EXPECT_EQ(conversation->property("roomId").toString(), c.shownRoom);
+            EXPECT_DOUBLE_EQ(conversation->width(), area->width());
+            EXPECT_EQ(placeholder, nullptr);
+        }
+        previousRoom = c.shownRoom;
+    }
+}
+
 TEST_F(FrameViewTest, DraggingTheDividersResizesWithinBoundsAndADoubleClickRestores)
 {
     ASSERT_NO_FATAL_FAILURE(drag(QStringLiteral("roomListDivider"), 60));

@@ -64,6 +64,10 @@ Item {
         }, tessaly::testing::kAwaitCeilingMs)) << text(QStringLiteral("bannerTitle")).toStdString() << " | "
                    << text(QStringLiteral("chatHeaderTitle")).toStdString() << " | " << rowTitle(roomId).toStdString();
         EXPECT_EQ(text(QStringLiteral("bannerHeading")), QStringLiteral("👋 LỜI MỜI KẾT NỐI • TIN NHẮN TỪ NGƯỜI LẠ"));
+        QQuickItem* row = find(QStringLiteral("roomRow:") + roomId, view_.window().contentItem());
+        QQuickItem* preview = row ? find(QStringLiteral("rowPreview"), row) : nullptr;
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->property("text").toString(), QStringLiteral("Đã gửi lời mời trò chuyện"));
     }
 };
 
@@ -79,6 +83,23 @@ TEST_F(InvitationDevserverTest, ADirectInvitationNamesItsInviterInTheCardTheHead
     showInvitation(unnamed.roomId);
     expectNamed(unnamed.roomId, unnamed.inviterId);
     shoot(QStringLiteral("invitation_unnamed_inviter"));
+}
+
+// The contacts screen's invitation tile says what the room list's row says,
+// not the creation notice of a room the user is not in yet.
+TEST_F(InvitationDevserverTest, TheContactsInvitationTilePreviewsTheInvitation)
+{
+    const Invitation invitation = invitedBy(QStringLiteral("Bình Nio"));
+    show(QStringLiteral("import Tessaly.Contacts\nContactsScreen { }\n"));
+    QQuickItem* preview = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settle();
+        QQuickItem* tile = find(QStringLiteral("invite_") + invitation.roomId, view_.window().contentItem());
+        preview = tile ? find(QStringLiteral("invitePreview"), tile) : nullptr;
+        return preview != nullptr;
+    }, tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(preview->property("text").toString().toStdString(), "Đã gửi lời mời trò chuyện");
+    shoot(QStringLiteral("invitation_contacts_tile"));
 }
 
 } // namespace

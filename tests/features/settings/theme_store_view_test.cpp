@@ -69,5 +69,35 @@ TEST_F(ThemeStoreTest, ApplyUnderTheSystemModeTakesThePresetsBrightnessAndShowsT
     EXPECT_TRUE(until([&] { return !dialog()->property("visible").toBool(); }));
 }
 
+TEST_F(ThemeStoreTest, EveryPresetsNameShowsWholeOnItsCardAlsoWhileItIsTheCurrentOne)
+{
+    showStore();
+    for (const auto& [section, catalogue] : {std::pair{"darkSection", core::VeskaThemePreset::darkPresets()},
+                                           std::pair{"lightSection", core::VeskaThemePreset::lightPresets()}}) {
+        QQuickItem* row = find(QStringLiteral("presetRow"), item(QString::fromLatin1(section)));
+        ASSERT_NE(row, nullptr);
+        for (qsizetype index = 0; index < catalogue.size(); ++index) {
+            const core::VeskaThemePreset& preset = catalogue.at(index);
+            SCOPED_TRACE(preset.id.toStdString());
+            // The current card carries the check mark beside its name.
+            awaitTask(presets().setPreset(preset));
+            QMetaObject::invokeMethod(row, "positionViewAtIndex", Q_ARG(int, int(index)), Q_ARG(int, 2));
+            settle();
+            QQuickItem* card = find(QStringLiteral("themeCard_") + preset.id, row);
+            ASSERT_NE(card, nullptr);
+            QQuickItem* check = find(QStringLiteral("themeCardCheck"), card);
+            ASSERT_NE(check, nullptr);
+            EXPECT_TRUE(check->isVisible());
+            QQuickItem* name = find(QStringLiteral("themeCardName"), card);
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->property("text").toString(), preset.nameVi);
+            EXPECT_FALSE(name->property("truncated").toBool()) << "width " << name->width();
+            const QRectF nameBox = name->mapRectToItem(card, name->boundingRect());
+            EXPECT_LE(nameBox.right(), card->width());
+            EXPECT_FALSE(nameBox.intersects(check->mapRectToItem(card, check->boundingRect())));
+        }
+    }
+}
+
 } // namespace
 } // namespace tessaly::testing

@@ -298,6 +298,30 @@ TEST_F(RoomInfoTest, ARoomWithoutEventsIsHealedAndReadsAsNew)
     EXPECT_EQ(heals, 1);
 }
 
+TEST_F(RoomInfoTest, AnInvitationCarriesNoCreationNoticeAsItsPreview)
+{
+    struct Case {
+        const char* name;
+        std::string roomId;
+        bool direct;
+    };
+    const Case cases[] = {{"direct", "!invited-dm:x", true}, {"group", "!invited-group:x", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json own = membershipEvent("@me:x", "invite", c.direct ? Json{{"is_direct", true}} : Json::object());
+        own["sender"] = "@peer:x";
+        const Json state = Json::array({roomEvent("$c", "m.room.create", "@peer:x", 1, {{"creator", "@peer:x"}}, ""),
+                                        membershipEvent("@peer:x", "join", {{"displayname", "Peer"}}), own});
+        const platform::matrix::Room stored = rooms_.invite(c.roomId, state);
+        RoomInfoSources sources;
+        sources.ownUserId = kMe;
+        const RoomInfo info = RoomInfo::fromRoom(stored, sources);
+        EXPECT_EQ(info.membership, QStringLiteral("invite"));
+        EXPECT_EQ(info.isDirectChat, c.direct);
+        EXPECT_EQ(info.lastMessage, std::nullopt) << info.lastMessage.value_or(QString()).toStdString();
+    }
+}
+
 // A member may set any avatar URL; only the homeserver's media is fetched.
 TEST_F(RoomInfoTest, OnlyAnMxcAvatarBecomesAHomeserverUrl)
 {
