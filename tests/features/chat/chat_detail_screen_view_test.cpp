@@ -397,17 +397,18 @@ TEST_F(ChatDetailScreenViewTest, AScrolledListDrawsNoRowBeyondItsOwnBandAtEveryW
         settle();
         const QRectF band = scene_->mapRectToScene(scene_->boundingRect());
         int rowsBeyond = 0;
+        QStringList drawnOutside;
         for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems()) {
             if (!row->objectName().startsWith(QLatin1String("timelineRow_")) || !row->isVisible())
                 continue;
             const QRectF drawn = tessaly::testing::drawnSceneRect(row);
-            if (drawn.isEmpty())
-                continue;
-            EXPECT_TRUE(band.contains(drawn)) << row->objectName().toStdString() << " at " << size.width() << "x"
-                                              << size.height();
-            rowsBeyond += list->mapRectToScene(list->boundingRect()).contains(row->mapRectToScene(row->boundingRect())) ? 0 : 1;
+            if (!drawn.isEmpty() && !band.contains(drawn))
+                drawnOutside << row->objectName();
+            rowsBeyond += band.contains(row->mapRectToScene(row->boundingRect())) ? 0 : 1;
         }
         EXPECT_GT(rowsBeyond, 0) << "some rows reach past the view, or the check would prove nothing";
+        EXPECT_TRUE(drawnOutside.isEmpty()) << size.width() << "x" << size.height() << ": "
+                                            << drawnOutside.join(u' ').toStdString();
     }
 }
 
