@@ -7,6 +7,7 @@ qt_target_qml_sources(tessaly_features_ai QML_FILES
   config/AIConfigScreen.qml
   config/AIModelChips.qml
   config/AIResponseStyleSection.qml
+  config/AISwitchRow.qml
   compose/SmartComposeScreen.qml)
 target_sources(tessaly_features_ai PRIVATE
   compose/compose_request.cpp compose/compose_request.h

@@ -80,6 +80,18 @@ inline bool drawnOnTop(QQuickWindow& window, QQuickItem* target)
     return top == target || target->isAncestorOf(top);
 }
 
+// The part of the item a frame can draw, in scene coordinates: its rectangle
+// (or the given one of its own coordinates) cut by every clipping item above it.
+inline QRectF drawnSceneRect(QQuickItem* item, const QRectF& local = {})
+{
+    QRectF drawn = item->mapRectToScene(local.isNull() ? item->boundingRect() : local);
+    for (QQuickItem* above = item->parentItem(); above; above = above->parentItem()) {
+        if (above->clip())
+            drawn &= above->mapRectToScene(above->boundingRect());
+    }
+    return drawn;
+}
+
 // Key presses carrying the characters, as a keyboard types them, to the window's focus.
 inline void typeText(QQuickWindow& window, const QString& text)
 {

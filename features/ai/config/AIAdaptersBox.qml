@@ -41,18 +41,14 @@ Rectangle {
         anchors.margins: 12
         spacing: 8
 
-        RowLayout {
+        AISwitchRow {
             Layout.fillWidth: true
-            ColumnLayout {
-                Layout.fillWidth: true
-                BlockTitle { text: "Vision Adapter (Thị giác)" }
-                BlockText { text: "Tự động chuyển model khi gửi kèm hình ảnh nếu model chính không hỗ trợ thị giác." }
-            }
-            Switch {
-                objectName: "aiVisionSwitch"
-                checked: box.controller.visionEnabled
-                onToggled: box.controller.visionEnabled = checked
-            }
+            title: "Vision Adapter (Thị giác)"
+            titleBold: true
+            text: "Tự động chuyển model khi gửi kèm hình ảnh nếu model chính không hỗ trợ thị giác."
+            switchName: "aiVisionSwitch"
+            checked: box.controller.visionEnabled
+            onToggled: on => box.controller.visionEnabled = on
         }
         AIModelChips {
             Layout.fillWidth: true
@@ -72,18 +68,14 @@ Rectangle {
         }
         ThinRule {}
 
-        RowLayout {
+        AISwitchRow {
             Layout.fillWidth: true
-            ColumnLayout {
-                Layout.fillWidth: true
-                BlockTitle { text: "Audio Adapter (Âm thanh)" }
-                BlockText { text: "Tự động chuyển model khi gửi kèm giọng nói / tệp audio." }
-            }
-            Switch {
-                objectName: "aiAudioSwitch"
-                checked: box.controller.audioEnabled
-                onToggled: box.controller.audioEnabled = checked
-            }
+            title: "Audio Adapter (Âm thanh)"
+            titleBold: true
+            text: "Tự động chuyển model khi gửi kèm giọng nói / tệp audio."
+            switchName: "aiAudioSwitch"
+            checked: box.controller.audioEnabled
+            onToggled: on => box.controller.audioEnabled = on
         }
         AIModelChips {
             Layout.fillWidth: true

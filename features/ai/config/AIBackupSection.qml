@@ -5,17 +5,26 @@ import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Ai
 
-// The fallback switch and the backup list of the working copy.
-ColumnLayout {
+// The fallback switch and the backup list of the working copy, in anchored
+// rows: a layout inside the screen's layout would keep the heights it measured
+// before its texts wrapped, and draw over the section below.
+Column {
     id: section
+    objectName: "aiBackupSection"
 
     required property AIConfigController controller
     spacing: 8
 
-    RowLayout {
-        Layout.fillWidth: true
+    Item {
+        objectName: "aiBackupTitleRow"
+        width: section.width
+        height: Math.max(sectionTitle.implicitHeight, addButton.implicitHeight)
         Text {
-            Layout.fillWidth: true
+            id: sectionTitle
+            anchors.left: parent.left
+            anchors.right: addButton.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
             text: "5. API Dự phòng & Chuyển đổi lỗi (Fallback)"
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -25,63 +34,54 @@ ColumnLayout {
             font.bold: true
         }
         Button {
+            id: addButton
             objectName: "aiBackupAdd"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
             flat: true
             text: "+ Thêm API"
             onClicked: section.controller.openBackupSheet(-1)
         }
     }
-    RowLayout {
-        Layout.fillWidth: true
-        ColumnLayout {
-            Layout.fillWidth: true
-            Text {
-                Layout.fillWidth: true
-                text: "Tự động chuyển sang API dự phòng khi gặp lỗi"
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Theme.textPrimary
-                font.family: Theme.fontFamily
-            }
-            Text {
-                Layout.fillWidth: true
-                text: "Nếu API chính gặp sự cố (quá tải, hết quota, timeout), hệ thống sẽ thử lần lượt các API dự phòng bên dưới và API mặc định."
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Theme.textSecondary
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
-            }
-        }
-        Switch {
-            objectName: "aiAutoFallback"
-            checked: section.controller.autoFallback
-            onToggled: section.controller.autoFallback = checked
-        }
+    AISwitchRow {
+        width: section.width
+        title: "Tự động chuyển sang API dự phòng khi gặp lỗi"
+        text: "Nếu API chính gặp sự cố (quá tải, hết quota, timeout), hệ thống sẽ thử lần lượt các API dự phòng bên dưới và API mặc định."
+        switchName: "aiAutoFallback"
+        checked: section.controller.autoFallback
+        onToggled: on => section.controller.autoFallback = on
     }
     Rectangle {
         objectName: "aiBackupEmpty"
         visible: section.controller.backups.length === 0
-        Layout.fillWidth: true
-        implicitHeight: emptyRow.implicitHeight + 24
+        width: section.width
+        height: Math.max(emptyText.implicitHeight, emptyIcon.height) + 24
         radius: 10
         color: "transparent"
         border.color: Theme.border
-        RowLayout {
-            id: emptyRow
-            anchors.fill: parent
-            anchors.margins: 12
-            VeskaIcon { name: "dynamic_feed_outline"; color: Theme.textSecondary; Layout.preferredWidth: 22; Layout.preferredHeight: 22 }
-            Text {
-                objectName: "aiBackupEmptyText"
-                Layout.fillWidth: true
-                text: "Chưa có API dự phòng bổ sung. Hệ thống luôn sẵn sàng fallback về \"Tessaly AI (Mặc định)\" khi API chính gặp sự cố."
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Theme.textSecondary
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
-            }
+        VeskaIcon {
+            id: emptyIcon
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            name: "dynamic_feed_outline"
+            color: Theme.textSecondary
+        }
+        Text {
+            id: emptyText
+            objectName: "aiBackupEmptyText"
+            anchors.left: emptyIcon.right
+            anchors.leftMargin: 8
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Chưa có API dự phòng bổ sung. Hệ thống luôn sẵn sàng fallback về \"Tessaly AI (Mặc định)\" khi API chính gặp sự cố."
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.textSecondary
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
         }
     }
     Repeater {
@@ -91,11 +91,12 @@ ColumnLayout {
             required property var modelData
             required property int index
             objectName: "aiBackupRow_" + index
-            Layout.fillWidth: true
-            implicitHeight: rowLayout.implicitHeight + 16
+            width: section.width
+            height: rowLayout.implicitHeight + 16
             radius: 10
             color: modelData.enabled ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.06) : "transparent"
             border.color: modelData.enabled ? Theme.primary : Theme.border
+            // One line of texts each, elided: the row's height never waits for a wrap.
             RowLayout {
                 id: rowLayout
                 anchors.fill: parent

@@ -270,33 +270,38 @@ Rectangle {
                 text: controller.testing ? "Đang kiểm tra kết nối..." : "🧪 Kiểm tra kết nối API"
                 onClicked: controller.testConnection()
             }
+            // Anchored, not a nested layout, so that its height follows the wrapped text.
             Rectangle {
+                id: testResultBox
                 objectName: "aiTestResult"
                 visible: controller.testResult !== ""
                 readonly property color tone: controller.testSuccess ? root.okColor : root.failColor
                 Layout.fillWidth: true
-                implicitHeight: resultRow.implicitHeight + 20
+                implicitHeight: Math.max(resultText.implicitHeight, resultIcon.height) + 20
                 radius: 10
                 color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)
-                RowLayout {
-                    id: resultRow
-                    anchors.fill: parent
-                    anchors.margins: 10
-                    VeskaIcon {
-                        name: controller.testSuccess ? "check_circle" : "error_outline"
-                        color: parent.parent.tone
-                        Layout.preferredWidth: 20
-                        Layout.preferredHeight: 20
-                    }
-                    Text {
-                        objectName: "aiTestResultText"
-                        Layout.fillWidth: true
-                        text: controller.testResult
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: parent.parent.tone
-                        font.family: Theme.fontFamily
-                    }
+                VeskaIcon {
+                    id: resultIcon
+                    x: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 20
+                    height: 20
+                    name: controller.testSuccess ? "check_circle" : "error_outline"
+                    color: testResultBox.tone
+                }
+                Text {
+                    id: resultText
+                    objectName: "aiTestResultText"
+                    anchors.left: resultIcon.right
+                    anchors.leftMargin: 8
+                    anchors.right: parent.right
+                    anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: controller.testResult
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: testResultBox.tone
+                    font.family: Theme.fontFamily
                 }
             }
 
@@ -304,7 +309,7 @@ Rectangle {
             AIBackupSection { Layout.fillWidth: true; controller: controller }
 
             Rule {}
-            SectionTitle { text: "6. Bộ điều hợp Đa phương tiện & Tạo ảnh (Adapters)" }
+            SectionTitle { objectName: "aiAdaptersTitle"; text: "6. Bộ điều hợp Đa phương tiện & Tạo ảnh (Adapters)" }
             AIAdaptersBox { Layout.fillWidth: true; controller: controller }
 
             Rule {}

@@ -13,6 +13,9 @@ Item {
 
     // The route's parameter: true when the screen adds a further account.
     property bool addAccount: false
+    // A window of a laptop's usual height: the form draws tighter so that its
+    // button shows without scrolling.
+    readonly property bool lowWindow: height < 800
 
     function submit() {
         controller.submit(userNameField.text, passwordField.text)
@@ -100,14 +103,18 @@ Item {
         contentHeight: form.height + 48
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        // Shown while anything lies below the window, not only while scrolling.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "loginScrollBar"
+            policy: scroll.contentHeight > scroll.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
 
         Column {
             id: form
             width: Math.min(480, scroll.width - 48)
             x: (scroll.width - width) / 2
-            y: 16
-            spacing: 16
+            y: root.lowWindow ? 8 : 16
+            spacing: root.lowWindow ? 12 : 16
 
             // The header.
             Column {
@@ -115,7 +122,7 @@ Item {
                 spacing: 8
                 VeskanLogo {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    size: 80
+                    size: root.lowWindow ? 56 : 80
                 }
                 Text {
                     objectName: "loginGreeting"

@@ -96,15 +96,19 @@ Rectangle {
 
     readonly property color faintText: Theme.isDark ? "#94A3B8" : "#64748B"
     readonly property string callTip: header.isPeerUnavailable ? "Không hoạt động" : ""
+    // Beside an open side pane the embedded row of buttons is packed tighter,
+    // so that the title keeps room for a name.
+    readonly property bool crowded: embedded && width < 700
 
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: root.embedded ? 12 : 4
         anchors.rightMargin: 8
-        spacing: 6
+        spacing: root.crowded ? 0 : 6
 
         RoomHeaderButton {
             objectName: "headerBack"
+            compact: root.crowded
             visible: !root.embedded
             iconName: "arrow_back"
             tip: "Quay lại"
@@ -126,6 +130,8 @@ Rectangle {
             Layout.fillWidth: true
             // The row's room alone decides its width, never what its texts would take.
             Layout.preferredWidth: 0
+            // Left without room, the texts never reach under the buttons.
+            clip: true
             spacing: 1
             // A plain row: the title takes its own width, cut beside the lock and the pill.
             Row {
@@ -135,8 +141,9 @@ Rectangle {
                 Text {
                     objectName: "chatHeaderTitle"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, titleRow.width - (lock.visible ? lock.width + 4 : 0)
-                                    - (availabilityPill.visible ? availabilityPill.width + 4 : 0))
+                    // At least 1: a text of width 0 is drawn whole, not elided.
+                    width: Math.max(1, Math.min(implicitWidth, titleRow.width - (lock.visible ? lock.width + 4 : 0)
+                                                - (availabilityPill.visible ? availabilityPill.width + 4 : 0)))
                     text: root.chatName !== "" ? root.chatName : root.header.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -188,6 +195,7 @@ Rectangle {
 
         RoomHeaderButton {
             objectName: "headerAi"
+            compact: root.crowded
             visible: root.embedded
             iconName: "auto_awesome"
             tint: "#F59E0B"
@@ -196,6 +204,7 @@ Rectangle {
         }
         RoomHeaderButton {
             objectName: "headerSocialWall"
+            compact: root.crowded
             visible: root.embedded && !root.header.isSelfChat
             iconName: root.header.isGroup ? "dynamic_feed" : "article"
             tip: root.header.isGroup ? "Nhật ký & Tường nhóm" : "Xem Trang Nhật ký cá nhân"
@@ -203,6 +212,7 @@ Rectangle {
         }
         RoomHeaderButton {
             objectName: "headerCallHistory"
+            compact: root.crowded
             visible: root.embedded && !root.header.isGroup
             iconName: "history"
             tip: "Lịch sử cuộc gọi"
@@ -210,6 +220,7 @@ Rectangle {
         }
         RoomHeaderButton {
             objectName: "headerVoiceCall"
+            compact: root.crowded
             iconName: "phone"
             faint: root.header.isPeerUnavailable
             tip: root.callTip !== "" ? root.callTip : "Gọi thoại"
@@ -217,6 +228,7 @@ Rectangle {
         }
         RoomHeaderButton {
             objectName: "headerVideoCall"
+            compact: root.crowded
             iconName: "videocam"
             faint: root.header.isPeerUnavailable
             tip: root.callTip !== "" ? root.callTip : "Gọi video"
@@ -224,6 +236,7 @@ Rectangle {
         }
         RoomHeaderButton {
             objectName: "headerTasks"
+            compact: root.crowded
             visible: root.embedded
             iconName: "task_alt"
             tip: "Nhiệm vụ & Lịch của phòng"
@@ -231,6 +244,7 @@ Rectangle {
         }
         RoomHeaderButton {
             objectName: "headerPinned"
+            compact: root.crowded
             visible: root.embedded
             enabled: root.routes.framed
             iconName: "push_pin"
@@ -239,6 +253,7 @@ Rectangle {
         }
         RoomHeaderButton {
             objectName: "headerThreads"
+            compact: root.crowded
             visible: root.embedded
             enabled: root.routes.framed
             iconName: "forum"
@@ -249,6 +264,7 @@ Rectangle {
         }
         RoomHeaderButton {
             objectName: "headerSearch"
+            compact: root.crowded
             visible: root.embedded
             enabled: root.routes.framed
             iconName: "search"
@@ -257,6 +273,7 @@ Rectangle {
         }
         RoomHeaderButton {
             objectName: "headerRoomInfo"
+            compact: root.crowded
             visible: root.embedded
             enabled: root.routes.framed
             iconName: "info_outline"
@@ -265,6 +282,7 @@ Rectangle {
         }
         RoomHeaderButton {
             objectName: "headerMenu"
+            compact: root.crowded
             visible: !root.embedded
             iconName: "menu"
             badge: root.header.unreadThreadCount

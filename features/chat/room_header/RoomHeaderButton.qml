@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Tessaly.App
 import Tessaly.Widgets
 
@@ -13,11 +14,15 @@ ToolButton {
     property int badge: 0
     // Drawn faint while the press is still taken (and refused with a message).
     property bool faint: false
+    // Narrower, in a header beside an open side pane.
+    property bool compact: false
 
     signal activated()
 
-    implicitWidth: 36
+    implicitWidth: compact ? 30 : 36
     implicitHeight: 36
+    // A row short of room squeezes the title, never the buttons into each other.
+    Layout.minimumWidth: implicitWidth
     padding: 6
     onClicked: activated()
     contentItem: Item {

@@ -162,6 +162,8 @@ Item {
         id: list
         objectName: "timelineList"
         anchors.fill: parent
+        // The rows prepared beyond the viewport would draw over the header and the composer.
+        clip: true
         visible: view.listState === "list"
         model: view.model
         verticalLayoutDirection: ListView.BottomToTop

@@ -146,6 +146,49 @@ TEST_F(AiConfigViewTest, TheBackupSheetAddsARowAndTheEmptyNoteGoes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"aiBackupEmpty"_s); }, testing::kAwaitCeilingMs));
 }
 
+TEST_F(AiConfigViewTest, TheFallbackSectionKeepsItsRowsApartAndAboveTheAdaptersAtEveryWindowSize)
+{
+    open(u"config/AIConfigScreen"_s);
+    auto* config = controller<AIConfigController>(u"aiConfigController"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !config->loading(); }, testing::kAwaitCeilingMs));
+    const auto sceneRect = [&](const QString& name) {
+        QQuickItem* item = find(name);
+        return item ? item->mapRectToScene(item->boundingRect()) : QRectF();
+    };
+    const auto expectApart = [&](const char* when, QSize size) {
+        const QRectF add = sceneRect(u"aiBackupAdd"_s);
+        const QRectF fallback = sceneRect(u"aiAutoFallback"_s);
+        const QRectF empty = sceneRect(u"aiBackupEmpty"_s);
+        const QRectF section = sceneRect(u"aiBackupSection"_s);
+        const QRectF adapters = sceneRect(u"aiAdaptersTitle"_s);
+        const std::string at = std::string(when) + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+        ASSERT_FALSE(add.isEmpty() || fallback.isEmpty() || empty.isEmpty() || adapters.isEmpty()) << at;
+        EXPECT_FALSE(add.intersects(fallback)) << at;
+        EXPECT_FALSE(fallback.intersects(empty)) << at;
+        EXPECT_LE(empty.bottom(), section.bottom()) << at;
+        EXPECT_LT(section.bottom(), adapters.top()) << at;
+        EXPECT_LE(sceneRect(u"aiTestResult"_s).bottom(), section.top()) << at;
+    };
+    const auto expectApartAtEverySize = [&](const char* when) {
+        for (const QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(760, 900)}) {
+            ASSERT_TRUE(view_.resizeAndWait(size));
+            host_->setSize(size);
+            screen_->setSize(size);
+            view_.window().grabWindow();
+            expectApart(when, size);
+        }
+    };
+
+    expectApartAtEverySize("on opening");
+
+    // A failed test fills the result box with a long text above the section.
+    config->changeProvider(u"custom"_s);
+    config->setBaseUrl(u"http://127.0.0.1:1"_s);
+    config->testConnection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"aiTestResult"_s); }, testing::kAwaitCeilingMs));
+    expectApartAtEverySize("after a connection test");
+}
+
 TEST_F(AiConfigViewTest, ComposeShowsTheBlankBriefErrorAndTheKindHint)
 {
     open(u"compose/SmartComposeScreen"_s);

@@ -314,6 +314,37 @@ TEST_F(LoginScreenViewTest, ASignedInSingleSignOnShowsAllChatsAtHome)
     service()._setState(core::MatrixServiceState::loggedOut);
 }
 
+TEST_F(LoginScreenViewTest, TheButtonShowsInTheWindowOrBehindAShownScrollBarAtEveryWindowSize)
+{
+    auto* scroll = item<QQuickItem>(QStringLiteral("loginScroll"));
+    auto* bar = item<QObject>(QStringLiteral("loginScrollBar"));
+    auto* button = item<QQuickItem>(QStringLiteral("loginButton"));
+    ASSERT_TRUE(scroll && button);
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(760, 900)}) {
+        ASSERT_TRUE(view_.resizeAndWait(size));
+        const QRectF window(QPointF(0, 0), QSizeF(size));
+        for (const char* tab : {"loginTab", "registerTab"}) {
+            press(QString::fromUtf8(tab));
+            scroll->setProperty("contentY", 0);
+            settle();
+            ASSERT_TRUE(QQuickTest::qWaitForPolish(&view_.window()));
+            const std::string at = std::string(tab) + " at " + std::to_string(size.width()) + "x" +
+                                   std::to_string(size.height());
+            const bool overflows = scroll->property("contentHeight").toReal() > scroll->height();
+            // The sign-in button of a usual window needs no scrolling at all.
+            if (QString::fromUtf8(tab) == QStringLiteral("loginTab"))
+                EXPECT_TRUE(window.contains(button->mapRectToScene(button->boundingRect()))) << at;
+            if (!overflows)
+                continue;
+            ASSERT_NE(bar, nullptr) << at;
+            EXPECT_EQ(bar->property("policy").toInt(), 2) << at << ": the scroll bar shows that more lies below";
+            scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
+            settle();
+            EXPECT_TRUE(window.contains(button->mapRectToScene(button->boundingRect()))) << at << ", scrolled to the end";
+        }
+    }
+}
+
 TEST_F(LoginScreenViewTest, TheRouteParameterTurnsOnAddAccountMode)
 {
     page()->setProperty("addAccount", true);

@@ -379,6 +379,39 @@ TEST_F(ChatDetailScreenViewTest, RowsChangingUnderAScrolledListKeepTheRowsInView
     EXPECT_NEAR(topOf("$m10"), before, 0.5);
 }
 
+TEST_F(ChatDetailScreenViewTest, AScrolledListDrawsNoRowBeyondItsOwnBandAtEveryWindowSize)
+{
+    TimelineListModel model;
+    showLongList(model);
+    QQuickItem* list = item(QStringLiteral("timelineList"));
+    ASSERT_TRUE(list);
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(760, 900)}) {
+        ASSERT_TRUE(view_.resizeAndWait(size));
+        // The band between the room's header and its composer.
+        scene_->setPosition(QPointF(0, 60));
+        scene_->setSize(QSizeF(size.width(), size.height() - 160));
+        list->setProperty("contentY", list->property("contentY").toReal() - 900);
+        // Rows beyond the view are made once the first rows are drawn.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("cacheBuffer").toInt() > 0; },
+                                    int(tessaly::testing::kAwaitCeiling.count())));
+        settle();
+        const QRectF band = scene_->mapRectToScene(scene_->boundingRect());
+        int rowsBeyond = 0;
+        QStringList drawnOutside;
+        for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+            if (!row->objectName().startsWith(QLatin1String("timelineRow_")) || !row->isVisible())
+                continue;
+            const QRectF drawn = tessaly::testing::drawnSceneRect(row);
+            if (!drawn.isEmpty() && !band.contains(drawn))
+                drawnOutside << row->objectName();
+            rowsBeyond += band.contains(row->mapRectToScene(row->boundingRect())) ? 0 : 1;
+        }
+        EXPECT_GT(rowsBeyond, 0) << "some rows reach past the view, or the check would prove nothing";
+        EXPECT_TRUE(drawnOutside.isEmpty()) << size.width() << "x" << size.height() << ": "
+                                            << drawnOutside.join(u' ').toStdString();
+    }
+}
+
 TEST_F(ChatDetailScreenViewTest, TheListReturnsToTheSavedOffsetOnce)
 {
     TimelineListModel model;

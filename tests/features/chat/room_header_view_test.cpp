@@ -250,6 +250,41 @@ TEST_F(RoomHeaderViewTest, AnEmbeddedGroupCountsUnreadThreadsAndLeadsItsPaneButt
     EXPECT_EQ(tip("headerVoiceCall"), QStringLiteral("Gọi thoại"));
 }
 
+TEST_F(RoomHeaderViewTest, TheEmbeddedTitleEndsBeforeTheFirstButtonAndNoButtonCoversAnother)
+{
+    showHeader();
+    scene_->setProperty("embedded", true);
+    set("fakeHeader", "isGroup", false);
+    const char* const buttons[] = {"headerAi",    "headerSocialWall", "headerCallHistory", "headerVoiceCall",
+                                   "headerVideoCall", "headerTasks",  "headerPinned",      "headerThreads",
+                                   "headerSearch", "headerRoomInfo"};
+    // The header's width in the desktop frame: beside the open side pane of a
+    // 1280 and a 1920 px wide window, and alone in a 760 px wide one.
+    for (const int width : {467, 1107, 760}) {
+        ASSERT_TRUE(view_.resizeAndWait(QSize(width, 760)));
+        scene_->setSize(view_.window().size());
+        settle();
+        QQuickItem* title = item(QStringLiteral("chatHeaderTitle"));
+        ASSERT_TRUE(title);
+        // What the title draws: its laid-out text, which a text too narrow for it does not cut.
+        const QRectF drawn = tessaly::testing::drawnSceneRect(
+            title, QRectF(0, 0, title->property("contentWidth").toReal(), title->height()));
+        EXPECT_GE(drawn.width(), 60) << width << ": the title keeps room for a name";
+        QRectF previous;
+        for (const char* name : buttons) {
+            QQuickItem* button = item(QString::fromUtf8(name));
+            ASSERT_TRUE(button && button->isVisible()) << name;
+            const QRectF rect = button->mapRectToScene(button->boundingRect());
+            if (previous.isNull())
+                EXPECT_LE(drawn.right(), rect.left()) << width << ": the title reaches under " << name;
+            else
+                EXPECT_LE(previous.right(), rect.left()) << width << ": " << name << " covers the button before it";
+            EXPECT_LE(rect.right(), width) << width << ": " << name;
+            previous = rect;
+        }
+    }
+}
+
 TEST_F(RoomHeaderViewTest, WithoutTheFrameTheGroupOpensItsSheetAndTheSheetLeadsToTheScreensViews)
 {
     showHeader();
