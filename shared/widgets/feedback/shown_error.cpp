@@ -5,6 +5,7 @@
 #include "core/l10n/localized_labels.h"
 #include "core/matrix/matrix_service_error.h"
 #include "core/matrix/matrix_social_service/records/social_errors.h"
+#include "core/services/ai/ai_request_error.h"
 #include "core/services/app_log_service.h"
 #include "core/services/error_type_name.h"
 #include "platform/plugins/secure_storage_plugin.h"
@@ -56,7 +57,7 @@ const char* socialRole(SocialDeletionErrorCode code)
 // Texts of our own parsers and streams, written for a log rather than a user.
 bool isTransportText(const QString& text)
 {
-    return text.startsWith(QLatin1String("FormatException")) || text.startsWith(QLatin1String("Connection closed"));
+    return text.contains(QLatin1String("FormatException")) || text.contains(QLatin1String("Connection closed"));
 }
 
 bool isVietnamese(const QString& languageCode)
@@ -74,13 +75,19 @@ QString messagePart(const std::exception_ptr& error, const QString& languageCode
         return isVietnamese(languageCode) ? refusal.message() : text(socialRole(refusal.code()));
     } catch (const core::MatrixServiceError& failure) {
         return isVietnamese(languageCode) ? failure.message() : text("generic");
+    } catch (const core::AiRequestException& failure) {
+        // Its message may end in the transport's own words.
+        return isTransportText(failure.message()) ? text("unreadable") : failure.message();
     } catch (const plugins::SecureStorageError&) {
         return text("credentialStore");
     } catch (const nlohmann::json::exception&) {
         return text("unreadable");
     } catch (const std::exception& other) {
         const QString own = core::errorText(other);
-        return isTransportText(own) ? text("unreadable") : own;
+        if (isTransportText(own))
+            return text("unreadable");
+        // A record that only names its kind in front of its message.
+        return own.startsWith(QLatin1String("Exception: ")) ? own.mid(11) : own;
     } catch (...) {
         return text("generic");
     }

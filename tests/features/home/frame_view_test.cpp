@@ -408,12 +408,17 @@ TEST_F(FrameViewTest, TheSettingsMenuFollowsTheChosenLanguageAndNamesTheRunningV
             [&] { return (title = shown(QStringLiteral("settingsMenuTitle"))) && title->property("text") == c.title; },
             tessaly::testing::kAwaitCeilingMs))
             << (title ? title->property("text").toString().toStdString() : std::string());
-        EXPECT_TRUE(textsUnder(shown(QStringLiteral("settingsEntry_profile"))).contains(c.entry));
+        // The list lays out its rows on a later turn.
+        const auto shows = [&](const char* entry, const QString& text) {
+            return QTest::qWaitFor([&] { return textsUnder(shown(QString::fromLatin1(entry))).contains(text); },
+                                   tessaly::testing::kAwaitCeilingMs);
+        };
+        EXPECT_TRUE(shows("settingsEntry_profile", c.entry))
+            << textsUnder(shown(QStringLiteral("settingsEntry_profile"))).join(u'|').toStdString();
         // The version finds the about entry, which sits below the fold.
         controller_->setSettingsSearchText(version);
-        QTest::qWait(0);
-        const QStringList about = textsUnder(shown(QStringLiteral("settingsEntry_about")));
-        EXPECT_TRUE(about.contains(c.about)) << about.join(u'|').toStdString();
+        EXPECT_TRUE(shows("settingsEntry_about", c.about))
+            << textsUnder(shown(QStringLiteral("settingsEntry_about"))).join(u'|').toStdString();
         controller_->setSettingsSearchText(QString());
         controller_->changeSection(QStringLiteral("feed"));
     }

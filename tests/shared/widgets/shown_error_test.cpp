@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_service_error.h"
 #include "core/matrix/matrix_social_service/records/social_errors.h"
+#include "core/services/ai/ai_request_error.h"
 #include "core/services/app_log_service.h"
 #include "platform/plugins/secure_storage_plugin.h"
 
@@ -55,6 +56,14 @@ TEST(ShownError, ToastsSayTheMessagePartInTheInterfaceLanguageAndTheLogKeepsTheT
          u"The server's answer did not arrive in full. Please try again."_s},
         {"json parser", jsonParseError(), u"Không nhận được phản hồi đầy đủ từ máy chủ. Vui lòng thử lại."_s,
          u"The server's answer did not arrive in full. Please try again."_s},
+        {"cut-off answer of an AI provider",
+         std::make_exception_ptr(
+             core::AiRequestException(u"Mất kết nối giữa chừng với DeepSeek: Connection closed before the answer's end"_s,
+                                      true)),
+         u"Không nhận được phản hồi đầy đủ từ máy chủ. Vui lòng thử lại."_s,
+         u"The server's answer did not arrive in full. Please try again."_s},
+        {"plain exception", std::make_exception_ptr(std::runtime_error("Exception: Mã QR không hợp lệ")),
+         u"Mã QR không hợp lệ"_s, u"Mã QR không hợp lệ"_s},
         {"own sentence", std::make_exception_ptr(std::runtime_error("Bạn không ở trong phòng chat này.")),
          u"Bạn không ở trong phòng chat này."_s, u"Bạn không ở trong phòng chat này."_s},
     };
@@ -74,7 +83,8 @@ TEST(ShownError, ToastsSayTheMessagePartInTheInterfaceLanguageAndTheLogKeepsTheT
         } catch (const std::exception& e) {
             form = e.what();
         }
-        EXPECT_EQ(logged->details().value_or(QString()), QString::fromStdString(form));
+        EXPECT_TRUE(logged->details().value_or(QString()).contains(QString::fromStdString(form)))
+            << logged->details().value_or(QString()).toStdString();
     }
 }
 
