@@ -18,7 +18,7 @@ const QString kAccountSwitchWords = u"chuyển đổi thêm tài khoản đăng 
 constexpr FourLanguageText kVersionPrefix{"Phiên bản ", "Version ", "កំណែ ", "版本 "};
 
 constexpr core::LocalizedLabel kTexts[] = {
-    {"title", {"Cài đặt hệ thống", "System settings", "ការកំណត់ប្រព័ន្ធ", "系统设置"}},
+    {"title", {"Cài đặt hệ thống", "System Settings", "ការកំណត់ប្រព័ន្ធ", "系统设置"}},
     {"subtitle",
      {"Tùy biến tài khoản & ứng dụng", "Customise your account & the app", "កែសម្រួលគណនី និងកម្មវិធី",
       "自定义账户与应用"}},

@@ -398,7 +398,7 @@ TEST_F(FrameViewTest, TheSettingsMenuFollowsTheChosenLanguageAndNamesTheRunningV
     for (const Case& c :
          {Case{"vi", QStringLiteral("Cài đặt hệ thống"), QStringLiteral("Thông tin cá nhân & Tên hiển thị"),
                QStringLiteral("Phiên bản ") + version},
-          Case{"en", QStringLiteral("System settings"), QStringLiteral("Personal information & Display name"),
+          Case{"en", QStringLiteral("System Settings"), QStringLiteral("Personal information & Display name"),
                QStringLiteral("Version ") + version}}) {
         SCOPED_TRACE(c.language);
         providers_.read(core::localeProvider).set(QString::fromLatin1(c.language));
