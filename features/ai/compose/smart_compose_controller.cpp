@@ -8,6 +8,7 @@
 #include "features/ai/services/room_draft_prefill.h"
 #include "features/ai/widgets/ai_room_picker.h"
 #include "platform/state/observable.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QClipboard>
@@ -189,7 +190,7 @@ QCoro::Task<void> SmartComposeController::read(std::shared_ptr<Run> run)
             run->owner->setResult(run->received);
         }
     } catch (const core::AiRequestException& failure) {
-        error = failure.message();
+        error = widgets::shownError(std::current_exception());
         partial = failure.streamedPartially();
     } catch (...) {
         error = core::formatErrorFor(std::current_exception());

@@ -7,6 +7,7 @@
 #include "core/services/guarded_zone.h"
 #include "features/ai/providers/ai_session_providers.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QClipboard>
@@ -290,13 +291,19 @@ QCoro::Task<void> AIConfigController::saveTask()
     std::optional<QString> failure;
     try {
         co_await deps_.update(draft_.savedConfig());
-    } catch (const std::exception& error) {
-        failure = QString::fromStdString(error.what());
+    } catch (...) {
+        // The screen's texts are Vietnamese.
+        failure = widgets::shownError(std::current_exception(), u"vi"_s);
     }
     if (!self)
         co_return;
     if (failure) {
-        notify(u"Lỗi: "_s + *failure, {}, true);
+        // Stays until dismissed: the edits are still unsaved.
+        if (auto* messenger = widgets::SnackBarMessenger::nearest(view_))
+            messenger->showSnackBar({.message = u"Lỗi: "_s + *failure,
+                                     .error = true,
+                                     .actionLabel = u"Đóng"_s,
+                                     .duration = widgets::SnackBarRequest::untilDismissed});
         Q_EMIT saveFailed(*failure);
         co_return;
     }

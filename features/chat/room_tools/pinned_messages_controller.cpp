@@ -3,10 +3,10 @@
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/timeline_notifier.h"
-#include "core/services/error_type_name.h"
 #include "features/chat/room_header/pinned_messages.h"
 #include "platform/state/view_providers.h"
 #include "platform/ui/relative_time.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -105,7 +105,7 @@ void PinnedMessagesController::unpin(const QString& eventId)
             if (!unpinned)
                 throw std::runtime_error("Không tìm thấy phòng");
         } catch (const std::exception& error) {
-            outcome = QStringLiteral("Lỗi: ") + core::errorText(error);
+            outcome = QStringLiteral("Lỗi: ") + widgets::shownError(std::current_exception());
             failed = true;
         }
         if (self)
@@ -122,7 +122,8 @@ void PinnedMessagesController::unstar(const QString& eventId)
                 co_await rooms->unstarMessage(eventId);
         } catch (const std::exception& error) {
             if (self)
-                Q_EMIT self->feedback(QStringLiteral("Không thể bỏ đánh dấu sao: ") + core::errorText(error),
+                Q_EMIT self->feedback(QStringLiteral("Không thể bỏ đánh dấu sao: ")
+                                          + widgets::shownError(std::current_exception()),
                                       kPinFeedbackMs, true);
         }
     }(this, eventId);

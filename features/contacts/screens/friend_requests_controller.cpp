@@ -7,6 +7,7 @@
 #include "features/contacts/providers/friends_providers.h"
 #include "platform/state/view_providers.h"
 #include "platform/ui/relative_time.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 namespace tessaly::features::contacts {
 
@@ -122,7 +123,7 @@ QCoro::Task<void> FriendRequestsController::runAnswer(QString requestId, bool ac
     // The action keeps its outcome in its state: success is said only after it.
     const auto& outcome = actions.value();
     if (outcome.hasError())
-        showSnackBar(u"Lỗi: "_s + core::errorText(outcome.error), Tone::error);
+        showSnackBar(u"Lỗi: "_s + widgets::shownError(outcome.error), Tone::error);
     else
         showSnackBar(accept ? u"Đã chấp nhận lời mời kết bạn"_s : u"Đã từ chối lời mời kết bạn"_s, Tone::success);
     refreshReceived();

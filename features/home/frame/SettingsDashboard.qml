@@ -66,12 +66,13 @@ Item {
                 ColumnLayout {
                     spacing: 2
                     Text {
-                        text: "Cài đặt hệ thống"
+                        objectName: "settingsMenuTitle"
+                        text: SettingsDashboardMenu.text("title", L10n.languageCode)
                         color: Theme.textPrimary
                         font: Theme.titleMedium
                     }
                     Text {
-                        text: "Tùy biến tài khoản & ứng dụng"
+                        text: SettingsDashboardMenu.text("subtitle", L10n.languageCode)
                         color: Theme.textSecondary
                         font: Theme.bodySmall
                     }
@@ -82,7 +83,7 @@ Item {
                 id: search
                 objectName: "settingsSearchField"
                 Layout.fillWidth: true
-                placeholderText: "Tìm kiếm cài đặt..."
+                placeholderText: SettingsDashboardMenu.text("search", L10n.languageCode)
                 onTextEdited: dashboard.controller.setSettingsSearchText(text)
             }
 
@@ -91,7 +92,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 clip: true
-                model: SettingsDashboardMenu.rows(dashboard.controller.settingsQuery)
+                model: SettingsDashboardMenu.rows(dashboard.controller.settingsQuery, L10n.languageCode)
                 delegate: Loader {
                     id: row
                     required property var modelData
@@ -171,7 +172,7 @@ Item {
                 Layout.fillWidth: true
                 onClicked: logoutDialog.open()
                 contentItem: Text {
-                    text: "Đăng xuất tài khoản"
+                    text: SettingsDashboardMenu.text("logout", L10n.languageCode)
                     color: Theme.error
                     font.family: Theme.fontFamily
                     font.pixelSize: 14

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/l10n/four_language_text.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -12,18 +14,17 @@ inline const QString kAccountSwitchEntry = QStringLiteral("accountSwitch");
 
 // One entry of the settings dashboard's menu.
 struct SettingsMenuEntry {
-    QString group;
-    QString tab; // a WebSettingsTab name, or kAccountSwitchEntry
-    QString title;
-    QString subtitle;
-    QString icon;
+    core::FourLanguageText group;
+    const char* tab; // a WebSettingsTab name, or kAccountSwitchEntry
+    core::FourLanguageText title;
+    // Empty for the about entry, which shows the running version.
+    core::FourLanguageText subtitle;
+    const char* icon;
 };
 
 const QList<SettingsMenuEntry>& settingsMenuEntries();
-// Whether the entry stays under the search words (lower-cased and trimmed).
-bool settingsEntryMatches(const SettingsMenuEntry& entry, const QString& query);
 
-// The settings dashboard's menu for the view.
+// The settings dashboard's menu for the view, in the interface language.
 class SettingsDashboardMenu : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -32,10 +33,12 @@ class SettingsDashboardMenu : public QObject {
 public:
     explicit SettingsDashboardMenu(QObject* parent = nullptr) : QObject(parent) {}
 
-    // With no query: each group's header row then its entries; with one,
-    // only the matching entries. Rows are {kind: "header"|"entry", title,
-    // subtitle, tab, icon}.
-    Q_INVOKABLE static QVariantList rows(const QString& query);
+    // With no query: each group's header row then its entries; with one
+    // (lower-cased and trimmed), only the entries whose shown texts hold it.
+    // Rows are {kind: "header"|"entry", title, subtitle, tab, icon}.
+    Q_INVOKABLE static QVariantList rows(const QString& query, const QString& languageCode);
+    // The menu's own texts around the entries, by role.
+    Q_INVOKABLE static QString text(const QString& role, const QString& languageCode);
     Q_INVOKABLE static QString accountSwitchEntry() { return kAccountSwitchEntry; }
 };
 

@@ -3,7 +3,6 @@
 #include "core/providers/session_providers.h"
 #include "core/providers/web_frame_providers.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/services/error_type_name.h"
 #include "features/chat/attachments/chat_attachment_controller.h"
 #include "features/chat/room_tools/avatar_jpeg.h"
 #include "features/home/right_pane/pane_room.h"
@@ -11,6 +10,7 @@
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room.h"
 #include "platform/plugins/file_selector_plugin.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -78,7 +78,8 @@ void RoomAdministration::change(std::function<QCoro::Task<void>(platform::matrix
             co_await send(*api, roomId.toStdString());
         } catch (const std::exception& error) {
             if (self && self->room_.roomId() == roomId)
-                Q_EMIT self->feedback(failureLead + core::errorText(error), kAdministrationFeedbackMs, true);
+                Q_EMIT self->feedback(failureLead + widgets::shownError(std::current_exception()),
+                                      kAdministrationFeedbackMs, true);
             co_return;
         }
         if (!self || self->room_.roomId() != roomId)
@@ -200,7 +201,7 @@ void RoomAdministration::changeAvatar()
             },
             QStringLiteral("Đã cập nhật ảnh đại diện phòng"), failure);
     } catch (const std::exception& error) {
-        Q_EMIT feedback(failure + core::errorText(error), kAdministrationFeedbackMs, true);
+        Q_EMIT feedback(failure + widgets::shownError(std::current_exception()), kAdministrationFeedbackMs, true);
     }
 }
 
@@ -244,8 +245,9 @@ void RoomAdministration::startDirectChat(const QString& userId)
             opened = co_await rooms->createDM(userId);
         } catch (const std::exception& error) {
             if (self && self->room_.roomId() == roomId)
-                Q_EMIT self->feedback(QStringLiteral("Không thể mở chat: ") + core::errorText(error), kAdministrationFeedbackMs,
-                                      true);
+                Q_EMIT self->feedback(QStringLiteral("Không thể mở chat: ")
+                                          + widgets::shownError(std::current_exception()),
+                                      kAdministrationFeedbackMs, true);
             co_return;
         }
         if (opened.isEmpty() || !self || self->room_.roomId() != roomId)
@@ -265,7 +267,8 @@ void RoomAdministration::leave(bool direct)
             left = co_await ops.leave(roomId);
         } catch (const std::exception& error) {
             if (self)
-                Q_EMIT self->feedback(QStringLiteral("Lỗi: ") + core::errorText(error), kAdministrationFeedbackMs, true);
+                Q_EMIT self->feedback(QStringLiteral("Lỗi: ") + widgets::shownError(std::current_exception()),
+                                      kAdministrationFeedbackMs, true);
             co_return;
         }
         if (!self || self->room_.roomId() != roomId || ops.sessionGeneration() != generation)

@@ -48,6 +48,8 @@ constexpr FourLanguageText kInvalidCode{"Mã QR không hợp lệ", "Invalid QR 
                                         "二维码无效"};
 constexpr FourLanguageText kNotObject{"Mã QR không phải một đối tượng JSON", "The QR code is not a JSON object",
                                       "កូដ QR មិនមែនជាវត្ថុ JSON ទេ", "二维码不是 JSON 对象"};
+constexpr FourLanguageText kNotOurCode{"Đây không phải mã QR của Tessaly", "This is not a Tessaly code",
+                                       "នេះមិនមែនជាកូដ Tessaly ទេ", "这不是 Tessaly 的二维码"};
 constexpr FourLanguageText kNoCodeInPicture{"Không tìm thấy mã QR trong ảnh", "No QR code was found in the picture",
                                             "រកមិនឃើញកូដ QR ក្នុងរូបភាពទេ", "图片中未找到二维码"};
 
@@ -102,13 +104,13 @@ void QrScannerController::handleDetect(const QVariantList& barcodes)
         Q_EMIT signInRefused();
         return;
     case ScannedRequest::Kind::notJson:
-        fail(QStringLiteral("FormatException: ") + request.detail);
+        fail(text(kNotOurCode), QStringLiteral("FormatException: ") + request.detail);
         return;
     case ScannedRequest::Kind::notObject:
-        fail(QStringLiteral("FormatException: ") + text(kNotObject));
+        fail(text(kNotOurCode), QStringLiteral("FormatException: ") + text(kNotObject));
         return;
     case ScannedRequest::Kind::incomplete:
-        fail(QStringLiteral("Exception: ") + text(kInvalidCode));
+        fail(text(kInvalidCode), QStringLiteral("Exception: ") + text(kInvalidCode));
         return;
     }
 }
@@ -144,7 +146,7 @@ QCoro::Task<void> QrScannerController::readPicture(QString path)
         co_return;
     setProcessing(false);
     if (barcodes.isEmpty()) {
-        fail(text(kNoCodeInPicture));
+        fail(text(kNoCodeInPicture), text(kNoCodeInPicture));
         co_return;
     }
     handleDetect(barcodes);
@@ -158,11 +160,11 @@ void QrScannerController::setProcessing(bool processing)
     Q_EMIT processingChanged();
 }
 
-void QrScannerController::fail(const QString& error)
+void QrScannerController::fail(const QString& shown, const QString& textForm)
 {
-    qInfo().noquote() << "❌ Scan Error:" << error;
+    qInfo().noquote() << "❌ Scan Error:" << textForm;
     if (auto* messenger = widgets::SnackBarMessenger::nearest(view_))
-        messenger->showSnackBar({.message = text(kErrorPrefix) + error});
+        messenger->showSnackBar({.message = text(kErrorPrefix) + shown});
     setProcessing(false);
 }
 

@@ -66,7 +66,8 @@ Q_SIGNALS:
 private:
     QString text(const core::FourLanguageText& label) const;
     void setProcessing(bool processing);
-    void fail(const QString& error);
+    // The snack bar shows the first text; the diagnostic output gets the error's text form.
+    void fail(const QString& shown, const QString& textForm);
     QCoro::Task<void> readPicture(QString path);
 
     QPointer<QQuickItem> view_;

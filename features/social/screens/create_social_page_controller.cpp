@@ -1,9 +1,9 @@
 #include "features/social/screens/create_social_page_controller.h"
 
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/social/screens/feed_sheet_labels.h"
 #include "features/social/screens/feed_sheets_gateway.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 namespace tessaly::features::social {
@@ -118,7 +118,7 @@ QCoro::Task<void> CreateSocialPageController::runCreate(QString name)
     try {
         roomId = co_await FeedSheetsGateway::instance().createPage(std::move(request));
     } catch (const std::exception& error) {
-        failure = core::errorText(error);
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;

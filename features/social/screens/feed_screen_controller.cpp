@@ -3,12 +3,12 @@
 #include "core/feed/feed_notifier.h"
 #include "core/l10n/app_localizations.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "features/social/models/story_visuals.h"
 #include "features/social/providers/feed_strip_source.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -195,7 +195,7 @@ void FeedScreenController::dismissOptInBanner()
     try {
         feed().dismissOptInBanner();
     } catch (const std::exception& error) {
-        showSnackBar(core::errorText(error), Tone::error);
+        showSnackBar(widgets::shownError(std::current_exception()), Tone::error);
     }
 }
 
@@ -211,7 +211,7 @@ QCoro::Task<void> FeedScreenController::runJoin(bool fromBanner)
     try {
         co_await feed().joinPublicCompanyFeed();
     } catch (const std::exception& error) {
-        failure = core::errorText(error);
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;

@@ -1,9 +1,9 @@
 #include "features/social/screens/group_wall_members_controller.h"
 
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "features/social/screens/group_wall_texts.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 namespace tessaly::features::social {
 namespace {
@@ -86,7 +86,7 @@ QCoro::Task<void> GroupWallMembersController::runRole(QString userId, QString na
         co_await wall->source().setRole(wall->wallRoomId(), userId, powerLevel);
         done = true;
     } catch (const std::exception& error) {
-        failure = core::errorText(error);
+        failure = widgets::shownError(std::current_exception());
     }
     if (self)
         Q_EMIT self->changed();

@@ -1,7 +1,7 @@
 #include "features/social/screens/group_wall_settings_controller.h"
 
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 namespace tessaly::features::social {
 
@@ -54,7 +54,7 @@ QCoro::Task<void> GroupWallSettingsController::runSave()
         }
     } catch (const std::exception& error) {
         failed = true;
-        failure = core::errorText(error);
+        failure = widgets::shownError(std::current_exception());
     }
     if (failed && wall)
         wall->announce(wall->text(u"settingsFailed"_s).arg(failure), widgets::PageController::Tone::error);

@@ -1,12 +1,12 @@
 #include "features/social/screens/post_comments_screen_controller.h"
 
 #include "core/feed/feed_notifier.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "features/social/screens/post_pages_labels.h"
 #include "features/social/widgets/comment_people.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -168,7 +168,7 @@ QCoro::Task<void> PostCommentsScreenController::send(QString text, std::optional
             self->replyTo_ = target;
             Q_EMIT self->textReset(text);
             self->showSnackBar(PostPagesLabels::text("sendFailed", self->languageCode_)
-                                   + core::errorText(std::current_exception()),
+                                   + widgets::shownError(std::current_exception()),
                                Tone::error);
         }
     }

@@ -2,10 +2,10 @@
 
 #include "core/feed/feed_notifier.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/social/screens/post_pages_labels.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QPointer>
@@ -64,7 +64,7 @@ QCoro::Task<void> ReportPostController::file(QString postId, QString reason)
     } catch (...) {
         if (self) {
             self->showSnackBar(PostPagesLabels::text("reportFailed", self->languageCode_)
-                                   + core::errorText(std::current_exception()),
+                                   + widgets::shownError(std::current_exception()),
                                Tone::error);
             self->submitting_ = false;
             Q_EMIT self->changed();

@@ -3,13 +3,13 @@
 #include "core/feed/feed_action_rules.h"
 #include "core/feed/feed_notifier.h"
 #include "core/rooms/sending/message_send_exception.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "core/utils/post_link.h"
 #include "features/social/screens/share_post_labels.h"
 #include "features/social/screens/share_post_texts.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QClipboard>
@@ -141,7 +141,7 @@ QCoro::Task<void> SharePostController::runShareToFeed(QString note)
     sharing_ = false;
     Q_EMIT changed();
     if (failure)
-        sayInSheet(label("shareFailed") + core::errorText(failure));
+        sayInSheet(label("shareFailed") + widgets::shownError(failure));
     else
         closeSaying(label("sharedToWall"), kSuccessGreen);
 }
@@ -169,7 +169,7 @@ QCoro::Task<void> SharePostController::runSendToRoom(ShareRoom room)
     } catch (const core::MessageSendException& refused) {
         failure = refused.message();
     } catch (...) {
-        failure = core::errorText(std::current_exception());
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;

@@ -1,8 +1,8 @@
 #include "features/social/screens/standalone_post_composer.h"
 
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/social/screens/post_composer_labels.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 namespace tessaly::features::social {
@@ -68,7 +68,7 @@ QCoro::Task<void> StandalonePostComposer::run(QString body, core::FeedNotifier::
     try {
         co_await feed().createPost(std::move(body), true, std::move(options));
     } catch (...) {
-        failure = core::errorText(std::current_exception());
+        failure = widgets::shownError(std::current_exception());
     }
     // The page went away meanwhile: nothing is left to tell.
     if (!self)

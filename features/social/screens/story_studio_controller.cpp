@@ -1,12 +1,12 @@
 #include "features/social/screens/story_studio_controller.h"
 
 #include "core/media/picked_photo_quality.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/media_extensions.h"
 #include "features/social/screens/feed_sheet_labels.h"
 #include "features/social/screens/feed_sheets_gateway.h"
 #include "features/social/utils/social_attachment_upload.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QDateTime>
@@ -288,7 +288,7 @@ QCoro::Task<void> StoryStudioController::runPublish(QString caption)
             storyCaption = caption;
         co_await gateway.createStory(std::move(storyCaption), reference);
     } catch (const std::exception& error) {
-        failure = core::errorText(error);
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;

@@ -3,9 +3,9 @@
 #include "core/matrix/matrix_service.h"
 #include "core/media/media_upload_transport.h"
 #include "core/media/pending_media_message.h"
-#include "core/services/error_type_name.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 namespace tessaly::features::social {
 namespace {
@@ -110,7 +110,7 @@ QString socialFailureText(const std::exception_ptr& error)
     } catch (const SocialUploadError& upload) {
         return upload.text();
     } catch (...) {
-        return core::errorText(error);
+        return widgets::shownError(error);
     }
 }
 

@@ -24,7 +24,7 @@ private:
 };
 
 // What a user reads of a failed post or edit: an upload's own text, else
-// the error's text form.
+// what a toast says of the error.
 QString socialFailureText(const std::exception_ptr& error);
 
 // A file left out for its size: "<name>: Tệp quá lớn so với giới hạn của máy chủ".

@@ -2,12 +2,12 @@
 
 #include "core/feed/feed_action_rules.h"
 #include "core/feed/feed_notifier.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/social/widgets/comment_labels.h"
 #include "features/social/widgets/comment_people.h"
 #include "features/social/widgets/comment_text.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QClipboard>
@@ -17,18 +17,6 @@ namespace tessaly::features::social {
 namespace {
 
 using core::ReactionType;
-
-// A social refusal in its full text form, which carries the message the user reads.
-QString errorTextForm(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const core::SocialDeletionException& refusal) {
-        return refusal.toString();
-    } catch (...) {
-        return core::errorText(error);
-    }
-}
 
 } // namespace
 
@@ -135,7 +123,7 @@ QCoro::Task<void> CommentActions::reported(QCoro::Task<void> action, const char*
             showMessage(label(success), false);
     } catch (...) {
         if (self)
-            showMessage(label(failure) + errorTextForm(std::current_exception()), true);
+            showMessage(label(failure) + widgets::shownError(std::current_exception(), languageCode_), true);
     }
 }
 

@@ -4,7 +4,6 @@
 #include "core/feed/feed_notifier.h"
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/providers/admin_providers.h"
-#include "core/services/error_type_name.h"
 #include "features/social/providers/post_comments_provider.h"
 #include "features/social/widgets/post_card_labels.h"
 #include "features/social/widgets/post_card_menu.h"
@@ -12,6 +11,7 @@
 #include "platform/state/async_value.h"
 #include "platform/state/view_providers.h"
 #include "platform/ui/relative_time.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -296,7 +296,8 @@ QCoro::Task<void> PostCardController::report(QCoro::Task<QString> action, QStrin
             self->showSnackBar(done);
     } catch (...) {
         if (self)
-            self->showSnackBar(failurePrefix + core::errorText(std::current_exception()), Tone::error);
+            self->showSnackBar(failurePrefix + widgets::shownError(std::current_exception(), self->languageCode_),
+                               Tone::error);
     }
 }
 

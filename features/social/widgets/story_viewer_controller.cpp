@@ -1,11 +1,11 @@
 #include "features/social/widgets/story_viewer_controller.h"
 
 #include "core/feed/feed_notifier.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/social/models/story_visuals.h"
 #include "platform/state/view_providers.h"
 #include "platform/ui/relative_time.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -186,7 +186,7 @@ QCoro::Task<void> StoryViewerController::runReply(core::StoryItem story, QString
     try {
         co_await feed().replyToStory(story, text);
     } catch (const std::exception& error) {
-        failure = core::errorText(error);
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self || items_.empty())
         co_return;
@@ -215,7 +215,7 @@ QCoro::Task<void> StoryViewerController::runDelete(QString storyId)
     try {
         co_await feed().deleteStory(storyId);
     } catch (const std::exception& error) {
-        failure = core::errorText(error);
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self || items_.empty())
         co_return;

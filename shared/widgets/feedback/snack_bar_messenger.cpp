@@ -49,7 +49,7 @@ void SnackBarMessenger::triggerAction()
 
 void SnackBarMessenger::startCurrent()
 {
-    if (!queue_.empty())
+    if (!queue_.empty() && queue_.front().duration != SnackBarRequest::untilDismissed)
         timer_.start(queue_.front().duration);
     Q_EMIT currentChanged();
 }

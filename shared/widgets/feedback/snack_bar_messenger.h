@@ -13,6 +13,8 @@ namespace tessaly::widgets {
 
 struct SnackBarRequest {
     static constexpr std::chrono::milliseconds defaultDuration{4000};
+    // No timer: it goes only by its action or hideCurrent().
+    static constexpr std::chrono::milliseconds untilDismissed{0};
 
     QString message;
     // The red error look with its icon instead of the theme's.

@@ -3,8 +3,11 @@
 // the save and a failed save, and the backup sheet's way into the list.
 #include "features/ai/config/ai_config_controller.h"
 
+#include "platform/plugins/secure_storage_plugin.h"
+#include "shared/widgets/feedback/snack_bar_messenger.h"
 #include "tests/core/ai/ai_stand_in_fixture.h"
 #include "tests/core/run_until.h"
+#include "tests/support/manual_animation_driver.h"
 #include "tests/support/next_signal.h"
 
 #include <QClipboard>
@@ -38,6 +41,8 @@ protected:
                     co_await testing::nextEmission(&loadEnd, &QObject::objectNameChanged);
                 },
                 .update = [this](AIConfig config) -> QCoro::Task<void> {
+                    if (refusal)
+                        std::rethrow_exception(refusal);
                     if (refuseSave)
                         throw std::runtime_error("không ghi được kho khóa");
                     stored = std::move(config);
@@ -52,6 +57,7 @@ protected:
     AIConfig stored;
     bool loaded = true;
     bool refuseSave = false;
+    std::exception_ptr refusal;
     QObject loadEnd;
 };
 
@@ -125,6 +131,32 @@ TEST_F(AIConfigControllerTest, SavesTheWholeCopyOrReportsTheFailureAndStays)
     EXPECT_EQ(stored.backups[0].provider, core::AIProvider::deepseek);
     EXPECT_EQ(stored.backups[0].apiKey, u"sk-ds"_s);
     EXPECT_DOUBLE_EQ(stored.temperature, 0.3);
+}
+
+TEST_F(AIConfigControllerTest, AFailedSaveSaysItInWordsAndStaysUntilDismissed)
+{
+    testing::ManualAnimationDriver clock;
+    widgets::SnackBarMessenger messenger;
+    QQuickItem view(&messenger);
+    auto screen = make();
+    screen->setProperty("view", QVariant::fromValue(&view));
+    refusal = std::make_exception_ptr(
+        plugins::SecureStorageError(u"Credential store error 7: the collection is locked"_s));
+
+    testing::awaitTask(screen->saveTask());
+    ASSERT_TRUE(messenger.showing());
+    EXPECT_EQ(messenger.message(), u"Lỗi: Không truy cập được kho khóa bảo mật của hệ thống."_s);
+    EXPECT_TRUE(messenger.error());
+    clock.advanceBy(60'000);
+    EXPECT_TRUE(messenger.showing()) << "a minute on, nobody dismissed it";
+    messenger.triggerAction();
+    EXPECT_FALSE(messenger.showing());
+
+    refusal = nullptr;
+    testing::awaitTask(screen->saveTask());
+    ASSERT_TRUE(messenger.showing());
+    clock.advanceBy(widgets::SnackBarRequest::defaultDuration.count() + 100);
+    EXPECT_FALSE(messenger.showing()) << "a saved configuration's notice goes by itself";
 }
 
 TEST_F(AIConfigControllerTest, ClosingTheSheetOrDeletingChangesOnlyWhatItShould)

@@ -1,6 +1,8 @@
 #include "app/router_provider.h"
+#include "core/l10n/locale_provider.h"
 #include "core/providers/shortcut_bus_provider.h"
 #include "core/providers/web_frame_providers.h"
+#include "core/services/platform_release_info.h"
 #include "features/home/frame/desktop_frame_controller.h"
 #include "tests/features/home/frame_view_fixture.h"
 #include "tests/support/cover_photo_server.h"
@@ -413,6 +415,58 @@ TEST_F(FrameViewTest, TheSettingsSearchFiltersTheMenuAndTheLogoutDialogNamesTheU
     EXPECT_NE(shown(QStringLiteral("settingsEntry_appearance")), nullptr);
     EXPECT_NE(shown(QStringLiteral("settingsGroupHeader")), nullptr);
     EXPECT_NE(lookup(QStringLiteral("changePasswordScreen"), shown(QStringLiteral("settingsScreenSlot"))), nullptr);
+}
+
+// Every text under the item, depth first.
+QStringList textsUnder(QQuickItem* item)
+{
+    QStringList texts;
+    if (!item)
+        return texts;
+    if (const QVariant text = item->property("text"); text.isValid() && !text.toString().isEmpty())
+        texts << text.toString();
+    for (QQuickItem* child : item->childItems())
+        texts << textsUnder(child);
+    return texts;
+}
+
+TEST_F(FrameViewTest, TheSettingsMenuFollowsTheChosenLanguageAndNamesTheRunningVersion)
+{
+    const QString version = QString::fromLatin1(core::kRunningVersion) + QStringLiteral(" (Build #")
+                            + QString::number(core::kRunningBuildCode) + u')';
+    struct Case {
+        const char* language;
+        QString title;
+        QString entry;
+        QString about;
+    };
+    for (const Case& c :
+         {Case{"vi", QStringLiteral("Cài đặt hệ thống"), QStringLiteral("Thông tin cá nhân & Tên hiển thị"),
+               QStringLiteral("Phiên bản ") + version},
+          Case{"en", QStringLiteral("System Settings"), QStringLiteral("Personal information & Display name"),
+               QStringLiteral("Version ") + version}}) {
+        SCOPED_TRACE(c.language);
+        providers_.read(core::localeProvider).set(QString::fromLatin1(c.language));
+        controller_->changeSection(QStringLiteral("settings"));
+        QQuickItem* title = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (title = shown(QStringLiteral("settingsMenuTitle"))) && title->property("text") == c.title; },
+            tessaly::testing::kAwaitCeilingMs))
+            << (title ? title->property("text").toString().toStdString() : std::string());
+        // The list lays out its rows on a later turn.
+        const auto shows = [&](const char* entry, const QString& text) {
+            return QTest::qWaitFor([&] { return textsUnder(shown(QString::fromLatin1(entry))).contains(text); },
+                                   tessaly::testing::kAwaitCeilingMs);
+        };
+        EXPECT_TRUE(shows("settingsEntry_profile", c.entry))
+            << textsUnder(shown(QStringLiteral("settingsEntry_profile"))).join(u'|').toStdString();
+        // The version finds the about entry, which sits below the fold.
+        controller_->setSettingsSearchText(version);
+        EXPECT_TRUE(shows("settingsEntry_about", c.about))
+            << textsUnder(shown(QStringLiteral("settingsEntry_about"))).join(u'|').toStdString();
+        controller_->setSettingsSearchText(QString());
+        controller_->changeSection(QStringLiteral("feed"));
+    }
 }
 
 // Screens this version has are shown in place; the others say they are not in it yet.

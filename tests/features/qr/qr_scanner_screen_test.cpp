@@ -44,19 +44,23 @@ TEST_F(QrScannerScreenTest, ASignInRequestIsRefusedAndScanningResumesAfterIt)
 TEST_F(QrScannerScreenTest, TextsNamingNoValidUserShowTheErrorAndScanningResumes)
 {
     showScanner(true);
-    for (const QString& code : {u"@x"_s, u"@a b:hs"_s}) {
-        SCOPED_TRACE(code.toStdString());
-        scan(code);
-        EXPECT_TRUE(snackText().startsWith(u"Lỗi: "_s)) << snackText().toStdString();
+    const QString notOurs = u"Lỗi: Đây không phải mã QR của Tessaly"_s;
+    struct Case {
+        QString code;
+        QString snack;
+    };
+    for (const Case& c : {Case{u"@x"_s, notOurs}, Case{u"@a b:hs"_s, notOurs}, Case{u"BEGIN:VCARD"_s, notOurs},
+                          Case{u"[1,2]"_s, notOurs},
+                          Case{u"{\"i\":\"id\",\"k\":null,\"v\":1}"_s, u"Lỗi: Mã QR không hợp lệ"_s}}) {
+        SCOPED_TRACE(c.code.toStdString());
+        scan(c.code);
+        EXPECT_EQ(snackText(), c.snack);
         EXPECT_TRUE(cameraRunning());
         EXPECT_FALSE(shown(item(u"qrProcessing"_s)));
         EXPECT_EQ(depth(), 2);
         QMetaObject::invokeMethod(scene_, "hideCurrent");
     }
-    scan(u"{\"i\":\"id\",\"k\":null,\"v\":1}"_s);
-    EXPECT_EQ(snackText(), u"Lỗi: Exception: Mã QR không hợp lệ"_s);
     // Spaces alone are no code: nothing happens.
-    QMetaObject::invokeMethod(scene_, "hideCurrent");
     scan(u"   "_s);
     EXPECT_TRUE(snackText().isEmpty());
     EXPECT_TRUE(cameraRunning());

@@ -83,7 +83,7 @@ TEST_F(CommentOptionsTest, ARefusedEditBringsThePreviousTextBackAndSaysWhy)
 {
     backend_->refusals = {{u"editComment"_s, u"Máy chủ Matrix không xác nhận việc cập nhật bình luận."_s}};
     editTo(u"Bản mới"_s);
-    EXPECT_TRUE(awaitSnackBar(u"Không thể cập nhật bình luận: SocialDeletionException(SocialDeletionErrorCode.networkError): "
+    EXPECT_TRUE(awaitSnackBar(u"Không thể cập nhật bình luận: "
                               u"Máy chủ Matrix không xác nhận việc cập nhật bình luận."_s));
     EXPECT_EQ(content(u"$mine"_s), u"Của tôi"_s);
     EXPECT_FALSE(find(u"commentEdited"_s, row(u"$mine"_s))->isVisible());
@@ -93,7 +93,7 @@ TEST_F(CommentOptionsTest, DeletingWaitsForTheServerAndReportsEitherWay)
 {
     backend_->refusals = {{u"deleteComment"_s, u"Máy chủ Matrix từ chối xóa bình luận: nope"_s}};
     click(item(u"commentOptionDelete"_s, openOptions(u"$mine"_s)));
-    EXPECT_TRUE(awaitSnackBar(u"Không thể xóa bình luận: SocialDeletionException(SocialDeletionErrorCode.networkError): "
+    EXPECT_TRUE(awaitSnackBar(u"Không thể xóa bình luận: "
                               u"Máy chủ Matrix từ chối xóa bình luận: nope"_s));
     EXPECT_TRUE(isShown(u"social_cmt_$mine"_s));
     hideSnackBar();

@@ -211,7 +211,7 @@ TEST_F(EditPostViewTest, ARefusedSaveKeepsTheEditorAndPutsThePostBack)
     item(u"editPostField"_s)->forceActiveFocus();
     view_.sendKey(Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(awaitSnackBar(
-        u"Lỗi cập nhật bài viết: SocialDeletionException(SocialDeletionErrorCode.networkError): Máy chủ từ chối"_s))
+        u"Lỗi cập nhật bài viết: Máy chủ từ chối"_s))
         << snackBar().toStdString();
     EXPECT_TRUE(saveButton()->isEnabled());
     EXPECT_EQ(saveLabel(), u"LƯU"_s);

@@ -206,7 +206,7 @@ TEST_F(EventComposerViewTest, WhilePublishingASpinnerStandsInForTheButtonAndAFai
     ASSERT_NO_FATAL_FAILURE(expectHeldPublishShowsSpinner(u"eventPublish"_s));
 
     backend_->release();
-    ASSERT_TRUE(awaitSnackBar(u"Lỗi tạo sự kiện: SocialDeletionException(SocialDeletionErrorCode.networkError): "
+    ASSERT_TRUE(awaitSnackBar(u"Lỗi tạo sự kiện: "
                               "Máy chủ chưa xác nhận bài viết."_s));
     EXPECT_TRUE(isShown(u"publishLabel"_s));
     EXPECT_FALSE(isShown(u"publishSpinner"_s));

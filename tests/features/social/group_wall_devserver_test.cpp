@@ -148,7 +148,7 @@ TEST_F(GroupWallDevserverTest, SettingsAreReportedSavedOnceTheServerHoldsThemAnd
     settings->save();
     ASSERT_TRUE(QTest::qWaitFor([&] { return snackBar().startsWith(u"Không thể lưu cài đặt: "_s); },
                                 tessaly::testing::kAwaitCeilingMs));
-    EXPECT_EQ(snackBar(), u"Không thể lưu cài đặt: SocialDeletionException(SocialDeletionErrorCode.forbidden): Chỉ Quản "
+    EXPECT_EQ(snackBar(), u"Không thể lưu cài đặt: Chỉ Quản "
                           "trị viên hoặc Biên tập viên mới có quyền thay đổi cài đặt Trang / Tường nhóm."_s);
     EXPECT_FALSE(settings->saving());
     EXPECT_EQ(stateAs(peerLocalpart, theirs)["m.room.name|"]["name"], "Trang của Lan");

@@ -113,7 +113,7 @@ TEST_F(GroupWallSheetsTest, ARoleChangeIsAskedForAndReportedOrItsRefusalShown)
     members->chooseRole(u"@reader:hs"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return snackBar().startsWith(QString::fromUtf8("Lỗi phân quyền: ")); },
                                 tessaly::testing::kAwaitCeilingMs));
-    EXPECT_EQ(snackBar(), QString::fromUtf8("Lỗi phân quyền: SocialDeletionException(SocialDeletionErrorCode.forbidden): "
+    EXPECT_EQ(snackBar(), QString::fromUtf8("Lỗi phân quyền: "
                                             "Không đủ quyền."));
     EXPECT_EQ(source_->roleChanges.size(), 2);
     EXPECT_TRUE(sheet->property("visible").toBool()) << "the sheet stays open";
@@ -219,7 +219,7 @@ TEST_F(GroupWallSheetsTest, SettingsAreSentTrimmedOnSaveAndARefusalKeepsTheSheet
     click(inSheet(sheet, u"settingsSaveButton"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !settings->saving(); }, tessaly::testing::kAwaitCeilingMs));
     settle();
-    EXPECT_EQ(snackBar(), QString::fromUtf8("Không thể lưu cài đặt: SocialDeletionException(SocialDeletionErrorCode.forbidden): "
+    EXPECT_EQ(snackBar(), QString::fromUtf8("Không thể lưu cài đặt: "
                                             "Không đủ quyền."));
     EXPECT_TRUE(sheet->property("visible").toBool());
     EXPECT_TRUE(inSheet(sheet, u"settingsSaveButton"_s)->isEnabled());

@@ -74,14 +74,14 @@ TEST_P(PostCardDevserverTest, AReactionAVoteAndAnAnswerTheServerRefusesAreUndone
     ASSERT_NO_FATAL_FAILURE(colleagueRaisesReactionLevels());
 
     click(item(u"pollOption_0"_s));
-    ASSERT_TRUE(snackBarSays(u"Lỗi: SocialDeletionException(SocialDeletionErrorCode.networkError): "
+    ASSERT_TRUE(snackBarSays(u"Lỗi: "
                              "Máy chủ Matrix chưa ghi nhận bình chọn. Vui lòng thử lại."_s));
     EXPECT_EQ(text(u"pollResult_0"_s), u"0% (0)"_s);
     EXPECT_EQ(text(u"pollFooter"_s), u"Tổng cộng 0 lượt bình chọn • Chạm vào phương án để bình chọn"_s);
     QMetaObject::invokeMethod(scene_, "hideCurrent");
 
     click(item(u"eventGoing"_s));
-    ASSERT_TRUE(snackBarSays(u"Lỗi: SocialDeletionException(SocialDeletionErrorCode.networkError): "
+    ASSERT_TRUE(snackBarSays(u"Lỗi: "
                              "Máy chủ Matrix chưa ghi nhận phản hồi sự kiện. Vui lòng thử lại."_s));
     EXPECT_EQ(text(u"eventSummary"_s), u"✅ 0 Tham gia  •  ⭐ 0 Quan tâm"_s);
     EXPECT_EQ(text(u"eventGoing"_s), u"Tham gia"_s);

@@ -157,7 +157,7 @@ TEST_F(PostCardMenuTest, SavingSaysWhetherThePostIsSavedAndARefusalPutsTheStateB
 
     backend_->refusals.insert(u"unsavePost"_s, u"mất kết nối"_s);
     choose(u"save"_s);
-    ASSERT_TRUE(awaitSnackBar(u"Lỗi: SocialDeletionException(SocialDeletionErrorCode.networkError): mất kết nối"_s));
+    ASSERT_TRUE(awaitSnackBar(u"Lỗi: mất kết nối"_s));
     EXPECT_TRUE(feed().isPostSaved(u"$a"_s));
     hideSnackBar();
 
@@ -172,7 +172,7 @@ TEST_F(PostCardMenuTest, ARefusedDeletionKeepsTheCardAndSaysWhy)
     ASSERT_NO_FATAL_FAILURE(showPost(kMe));
     backend_->refusals.insert(u"deletePost"_s, u"máy chủ từ chối"_s);
     choose(u"delete"_s);
-    ASSERT_TRUE(awaitSnackBar(u"Không thể xóa bài viết: SocialDeletionException(SocialDeletionErrorCode.networkError): máy chủ từ chối"_s));
+    ASSERT_TRUE(awaitSnackBar(u"Không thể xóa bài viết: máy chủ từ chối"_s));
     EXPECT_EQ(feed().state().posts.size(), 1);
     EXPECT_TRUE(controller()->property("present").toBool());
 

@@ -313,7 +313,7 @@ TEST_F(PostCardTest, AVoteShowsAtOnceAndARefusedOneIsUndoneAndSaidSo)
     click(item(u"pollOption_1"_s));
     EXPECT_EQ(text(u"pollResult_1"_s), u"50% (1)"_s);
     backend_->release();
-    ASSERT_TRUE(awaitSnackBar(u"Lỗi: SocialDeletionException(SocialDeletionErrorCode.networkError): bị từ chối"_s));
+    ASSERT_TRUE(awaitSnackBar(u"Lỗi: bị từ chối"_s));
     EXPECT_EQ(text(u"pollResult_1"_s), u"0% (0)"_s);
     EXPECT_EQ(text(u"pollResult_0"_s), u"100% (1)"_s);
 }
@@ -341,7 +341,7 @@ TEST_F(PostCardTest, EventAnswersExcludeEachOtherAndARefusedOneIsUndone)
 
     backend_->refusals.insert(u"rsvpEvent"_s, u"không có quyền"_s);
     click(item(u"eventInterested"_s));
-    ASSERT_TRUE(awaitSnackBar(u"Lỗi: SocialDeletionException(SocialDeletionErrorCode.networkError): không có quyền"_s));
+    ASSERT_TRUE(awaitSnackBar(u"Lỗi: không có quyền"_s));
     EXPECT_EQ(text(u"eventSummary"_s), u"✅ 2 Tham gia  •  ⭐ 0 Quan tâm"_s);
     EXPECT_EQ(text(u"eventGoing"_s), u"Sẽ tham gia"_s);
 }

@@ -185,7 +185,7 @@ TEST_F(PostCommentsPageTest, AFailedReplyBringsBackItsTextAndItsBanner)
 
     backend_->release();
     ASSERT_TRUE(awaitSnackBar(
-        u"Không gửi được bình luận: SocialDeletionException(SocialDeletionErrorCode.networkError): Mất kết nối"_s));
+        u"Không gửi được bình luận: Mất kết nối"_s));
     EXPECT_EQ(field()->property("text").toString(), u"Tôi tham gia"_s);
     EXPECT_EQ(field()->property("cursorPosition").toInt(), 12);
     EXPECT_TRUE(isShown(u"commentsReplyBanner"_s));

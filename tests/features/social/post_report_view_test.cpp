@@ -57,7 +57,7 @@ TEST_F(ReportPostTest, ARefusedReportKeepsThePageTheChoiceAndAnEnabledButton)
     click(item(u"reportSend"_s));
 
     ASSERT_TRUE(awaitSnackBar(
-        u"Không thể gửi báo cáo: SocialDeletionException(SocialDeletionErrorCode.networkError): Mất kết nối"_s));
+        u"Không thể gửi báo cáo: Mất kết nối"_s));
     EXPECT_TRUE(item(u"reportSend"_s)->isEnabled());
     EXPECT_FALSE(isShown(u"reportSending"_s));
     EXPECT_EQ(screenController()->property("selectedReason").toString(), u"Quấy rối hoặc xúc phạm đồng nghiệp"_s);

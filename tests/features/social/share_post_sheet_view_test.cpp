@@ -179,7 +179,7 @@ TEST_F(SharePostSheetTest, ARefusedWallShareKeepsTheSheetTheNoteAndTheCount)
     writeNote(u"Xem này"_s);
     click(inSheet(u"shareNow"_s));
     ASSERT_TRUE(until([&] { return !sheetMessage().isEmpty(); }));
-    EXPECT_EQ(sheetMessage(), u"Lỗi chia sẻ: SocialDeletionException(SocialDeletionErrorCode.networkError): "
+    EXPECT_EQ(sheetMessage(), u"Lỗi chia sẻ: "
                               "Máy chủ Matrix không xác nhận bài viết."_s);
     EXPECT_TRUE(sheetOpen());
     EXPECT_EQ(inSheet(u"shareNote"_s)->property("text").toString(), u"Xem này"_s);

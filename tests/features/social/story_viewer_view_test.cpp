@@ -154,7 +154,7 @@ TEST_F(StoryViewerTest, AQuickReactionFloatsAndGoesAndAReplyIsSaidSentOnlyWhenIt
     backend_->refusals.insert(u"sendText"_s, u"mất kết nối"_s);
     field->setProperty("text", u"  Đẹp quá  "_s);
     click(item(u"storyReplySend"_s));
-    ASSERT_TRUE(awaitViewerMessage(u"Không thể gửi phản hồi: SocialDeletionException(SocialDeletionErrorCode.networkError): mất kết nối"_s)) << viewerMessage().toStdString();
+    ASSERT_TRUE(awaitViewerMessage(u"Không thể gửi phản hồi: mất kết nối"_s)) << viewerMessage().toStdString();
     EXPECT_EQ(field->property("text").toString(), u"  Đẹp quá  "_s);
     EXPECT_FALSE(playback()->property("sending").toBool());
 
@@ -175,7 +175,7 @@ TEST_F(StoryViewerTest, AFailedDeletionSaysWhyAndTheStoryStaysInTheViewerAndTheB
     ASSERT_NO_FATAL_FAILURE(openCard(0));
     backend_->refusals.insert(u"deleteStory"_s, u"máy chủ từ chối"_s);
     click(item(u"storyDelete"_s));
-    ASSERT_TRUE(awaitViewerMessage(u"Không thể xóa tin 24h: SocialDeletionException(SocialDeletionErrorCode.networkError): máy chủ từ chối"_s)) << viewerMessage().toStdString();
+    ASSERT_TRUE(awaitViewerMessage(u"Không thể xóa tin 24h: máy chủ từ chối"_s)) << viewerMessage().toStdString();
     EXPECT_TRUE(viewer()->property("opened").toBool());
     EXPECT_EQ(playback()->property("count").toInt(), 2);
     EXPECT_EQ(shownId(), u"m1"_s);

@@ -202,7 +202,7 @@ TEST_F(SurveyComposerViewTest, WhilePublishingASpinnerStandsInForTheButtonAndAFa
     ASSERT_NO_FATAL_FAILURE(expectHeldPublishShowsSpinner(u"surveyPublish"_s));
 
     backend_->release();
-    ASSERT_TRUE(awaitSnackBar(u"Lỗi tạo khảo sát: SocialDeletionException(SocialDeletionErrorCode.networkError): "
+    ASSERT_TRUE(awaitSnackBar(u"Lỗi tạo khảo sát: "
                               "Quyền đăng bài đã bị thu hồi."_s));
     EXPECT_TRUE(item(u"surveyPublish"_s)->isEnabled());
     EXPECT_FALSE(isShown(u"publishSpinner"_s));
