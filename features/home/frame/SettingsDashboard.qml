@@ -68,11 +68,13 @@ Item {
                     Text {
                         objectName: "settingsMenuTitle"
                         text: SettingsDashboardMenu.text("title", L10n.languageCode)
+                        textFormat: Text.PlainText
                         color: Theme.textPrimary
                         font: Theme.titleMedium
                     }
                     Text {
                         text: SettingsDashboardMenu.text("subtitle", L10n.languageCode)
+                        textFormat: Text.PlainText
                         color: Theme.textSecondary
                         font: Theme.bodySmall
                     }
@@ -84,6 +86,7 @@ Item {
                 objectName: "settingsSearchField"
                 Layout.fillWidth: true
                 placeholderText: SettingsDashboardMenu.text("search", L10n.languageCode)
+                PlainPlaceholder { field: search }
                 onTextEdited: dashboard.controller.setSettingsSearchText(text)
             }
 
@@ -173,6 +176,7 @@ Item {
                 onClicked: logoutDialog.open()
                 contentItem: Text {
                     text: SettingsDashboardMenu.text("logout", L10n.languageCode)
+                    textFormat: Text.PlainText
                     color: Theme.error
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
