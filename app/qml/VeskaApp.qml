@@ -26,13 +26,11 @@ FocusScope {
             "light": Theme.surface,
             "midlight": Qt.alpha(Theme.textPrimary, 0.08),
             "mid": Theme.border,
-            "dark": Theme.border,
-            "placeholderText": Theme.textTertiary,
+            "placeholderText": Theme.textSecondary,
             "highlight": Theme.primary,
             "highlightedText": Theme.onPrimary,
             "toolTipBase": Theme.surface,
             "toolTipText": Theme.textPrimary,
-            "brightText": Theme.onPrimary,
             "link": Theme.primary
         })
 
