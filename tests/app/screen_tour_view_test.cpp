@@ -158,9 +158,7 @@ TEST_P(ScreenTourViewTest, TheStylesControlsDrawReadablyOnTheTheme)
     EXPECT_TRUE(found_.isEmpty()) << found_.join(u'\n').toStdString();
 }
 
-// Off in the normal run until the accent text on dark surfaces, the light theme's tertiary
-// text and the avatar initials reach 3:1; run with --gtest_also_run_disabled_tests.
-TEST_P(ScreenTourViewTest, DISABLED_EveryRouteAndItsPopupsDrawTheirTextsReadably)
+TEST_P(ScreenTourViewTest, EveryRouteAndItsPopupsDrawTheirTextsReadably)
 {
     keepFramesIn(themeName());
 

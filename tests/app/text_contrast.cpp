@@ -1,4 +1,5 @@
 #include "tests/app/text_contrast.h"
+#include "core/theme/color_contrast.h"
 
 #include <QHash>
 #include <QQuickItem>
@@ -7,16 +8,6 @@
 
 namespace tessaly::testing {
 namespace {
-
-double channel(double value)
-{
-    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const QColor& c)
-{
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
 
 QColor over(const QColor& top, const QColor& below)
 {
@@ -83,19 +74,13 @@ struct Scan {
         const QColor background = dominantBackground(frame, area, color);
         if (!background.isValid())
             return;
-        const double ratio = contrastRatio(over(color, background), background);
+        const double ratio = core::contrastRatio(over(color, background), background);
         if (ratio < minimum)
             found << LowContrastText{text, pathOf(&item, root), color, background, ratio};
     }
 };
 
 } // namespace
-
-double contrastRatio(const QColor& a, const QColor& b)
-{
-    const auto [dark, light] = std::minmax(luminance(a), luminance(b));
-    return (light + 0.05) / (dark + 0.05);
-}
 
 QColor dominantBackground(const QImage& frame, const QRect& area, const QColor& textColor)
 {

@@ -10,9 +10,6 @@ class QQuickItem;
 
 namespace tessaly::testing {
 
-// WCAG 2 contrast ratio of two opaque colours, from 1 to 21.
-double contrastRatio(const QColor& a, const QColor& b);
-
 // The most frequent colour of the frame inside the rectangle, leaving out the
 // pixels close to the text's own colour (its glyphs and their edges).
 QColor dominantBackground(const QImage& frame, const QRect& area, const QColor& textColor);

@@ -48,7 +48,7 @@ Rectangle {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "AI"
-                    color: Theme.primary
+                    color: Theme.accentText
                     font: Theme.labelLarge
                 }
             }
