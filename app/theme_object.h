@@ -38,6 +38,8 @@ class ThemeObject : public QObject {
     Q_PROPERTY(QColor onSurface READ onSurface NOTIFY colorsChanged)
     Q_PROPERTY(QColor background READ background NOTIFY colorsChanged)
     Q_PROPERTY(QColor primaryLight READ primaryLight NOTIFY colorsChanged)
+    // The accent for texts and icons drawn on the background or a surface.
+    Q_PROPERTY(QColor accentText READ accentText NOTIFY colorsChanged)
     Q_PROPERTY(QColor textPrimary READ textPrimary NOTIFY colorsChanged)
     Q_PROPERTY(QColor textSecondary READ textSecondary NOTIFY colorsChanged)
     Q_PROPERTY(QColor textTertiary READ textTertiary NOTIFY colorsChanged)
@@ -87,6 +89,7 @@ public:
     QColor onSurface() const { return shown_.colorScheme.onSurface; }
     QColor background() const { return shown_.scaffoldBackground; }
     QColor primaryLight() const { return shown_.extension.primaryLight; }
+    QColor accentText() const { return shown_.extension.accentText; }
     QColor textPrimary() const { return shown_.extension.textPrimary; }
     QColor textSecondary() const { return shown_.extension.textSecondary; }
     QColor textTertiary() const { return shown_.extension.textTertiary; }

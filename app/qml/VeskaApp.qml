@@ -13,20 +13,38 @@ FocusScope {
     objectName: "veskaApp"
     anchors.fill: parent
 
-    // The controls' own colours follow the theme, for the pages and the
-    // popups above them alike.
-    palette.window: Theme.background
-    palette.windowText: Theme.textPrimary
-    palette.base: Theme.surface
-    palette.alternateBase: Theme.surface
-    palette.text: Theme.textPrimary
-    palette.button: Theme.surface
-    palette.buttonText: Theme.textPrimary
-    palette.light: Theme.surface
-    palette.midlight: Qt.alpha(Theme.textPrimary, 0.08)
-    palette.mid: Theme.border
-    palette.placeholderText: Theme.textTertiary
-    palette.highlight: Theme.primary
+    // The controls' own colours follow the theme. They are set on the window, not on this item:
+    // popups lie in the window's overlay and take the window's palette, not their owner's.
+    readonly property var themePalette: ({
+            "window": Theme.background,
+            "windowText": Theme.textPrimary,
+            "base": Theme.surface,
+            "alternateBase": Theme.surface,
+            "text": Theme.textPrimary,
+            "button": Theme.surface,
+            "buttonText": Theme.textPrimary,
+            "light": Theme.surface,
+            "midlight": Qt.alpha(Theme.textPrimary, 0.08),
+            "mid": Theme.border,
+            "placeholderText": Theme.textSecondary,
+            "highlight": Theme.primary,
+            "highlightedText": Theme.onPrimary,
+            "toolTipBase": Theme.surface,
+            "toolTipText": Theme.textPrimary,
+            "link": Theme.primary
+        })
+
+    function applyThemePalette() {
+        const palette = Window.window ? Window.window.palette : null
+        if (!palette)
+            return
+        for (const role in themePalette)
+            palette[role] = themePalette[role]
+    }
+
+    onThemePaletteChanged: applyThemePalette()
+    Window.onWindowChanged: applyThemePalette()
+    Component.onCompleted: applyThemePalette()
 
     // The presets apply here, whatever the root shown before chose.
     Binding {

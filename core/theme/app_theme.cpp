@@ -73,7 +73,7 @@ AppThemeData AppTheme::build(Brightness brightness, const VeskaThemePreset* pres
                             .onPrimary = kWhite,
                             .secondary = k.secondary,
                             .onSecondary = kWhite,
-                            .error = c(0xFFEF4444),
+                            .error = extension.error,
                             .onError = kWhite,
                             .surface = k.surface,
                             .onSurface = k.textPrimary},

@@ -1,5 +1,6 @@
 #include "core/theme/veska_colors.h"
 #include "core/theme/argb_color.h"
+#include "core/theme/color_contrast.h"
 
 #include <cmath>
 
@@ -10,12 +11,28 @@ using argb_color::c;
 
 int lerpChannel(int a, int b, double t) { return std::clamp(int(a + (b - a) * t), 0, 255); }
 
+// Dark themes raise cards and fields several steps above the surface, which
+// takes contrast from their texts: their text colours keep a wider margin.
+constexpr double kAccentTextContrast = 4.5;
+double tertiaryTextContrast(bool dark) { return dark ? 4.5 : 3.5; }
+// The status colours are written as texts too; the bright defaults need
+// darkening to read on a light theme (tinted pills under them included).
+constexpr double kLightStatusContrast = 3.5;
+
+QColor accentTextFor(const QColor& accent, const QColor& textPrimary, const QColor& background,
+                     const QColor& surface)
+{
+    return readableOn(accent, textPrimary, {background, surface}, kAccentTextContrast);
+}
+
 VeskaColors defaults(QRgb background, QRgb surface, QRgb textPrimary, QRgb textSecondary, QRgb textTertiary,
                      QRgb border, QRgb accentSurface)
 {
-    return {.primary = c(0xFF006AFD),
+    const QColor primary = c(0xFF006AFD);
+    return {.primary = primary,
             .secondary = c(0xFF005AE0),
             .primaryLight = c(0xFFE5EFFF),
+            .accentText = accentTextFor(primary, c(textPrimary), c(background), c(surface)),
             .background = c(background),
             .surface = c(surface),
             .textPrimary = c(textPrimary),
@@ -76,7 +93,14 @@ VeskaColors VeskaColors::fromPreset(const PresetColors& k)
     out.border = k.border;
     out.accentSurface = k.accentSurface;
     out.primaryLight = withOpacity(k.primary, k.isDark ? 0.24 : 0.12);
-    out.textTertiary = lerpColor(k.textSecondary, k.background, 0.35);
+    out.accentText = accentTextFor(k.primary, k.textPrimary, k.background, k.surface);
+    if (!k.isDark) {
+        for (QColor* status : {&out.success, &out.warning, &out.error, &out.info, &out.online, &out.busy})
+            *status = readableOn(*status, k.textPrimary, {k.background, k.surface}, kLightStatusContrast);
+    }
+    // A faded secondary text, as faded as it can be while it still reads.
+    out.textTertiary = readableOn(lerpColor(k.textSecondary, k.background, 0.35), k.textSecondary,
+                                  {k.background, k.surface}, tertiaryTextContrast(k.isDark));
     return out;
 }
 
@@ -85,6 +109,7 @@ VeskaColors VeskaColors::lerp(const VeskaColors& o, double t) const
     return {.primary = lerpColor(primary, o.primary, t),
             .secondary = lerpColor(secondary, o.secondary, t),
             .primaryLight = lerpColor(primaryLight, o.primaryLight, t),
+            .accentText = lerpColor(accentText, o.accentText, t),
             .background = lerpColor(background, o.background, t),
             .surface = lerpColor(surface, o.surface, t),
             .textPrimary = lerpColor(textPrimary, o.textPrimary, t),

@@ -15,6 +15,9 @@ struct VeskaColors {
     QColor primary;
     QColor secondary;
     QColor primaryLight;
+    // The accent as a text colour: moved towards the text colour until it reads
+    // on the background and the surface.
+    QColor accentText;
     QColor background;
     QColor surface;
     QColor textPrimary;

@@ -25,7 +25,7 @@ AbstractButton {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: chip.selected ? Theme.primary : Theme.textPrimary
+        color: chip.selected ? Theme.accentText : Theme.textPrimary
         font.family: Theme.fontFamily
         font.pixelSize: 13
         font.bold: chip.selected

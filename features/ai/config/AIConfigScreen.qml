@@ -12,7 +12,7 @@ Rectangle {
     objectName: "aiConfigScreen"
     color: Theme.background
 
-    readonly property color okColor: "#22C55E"
+    readonly property color okColor: Theme.success
     readonly property color failColor: "#EF4444"
 
     component SectionTitle: Text {
@@ -220,7 +220,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 wrapMode: Text.WrapAnywhere
                 text: "Lấy key tại: " + controller.keyPageUrl
-                color: Theme.primary
+                color: Theme.accentText
                 font.underline: true
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
@@ -347,7 +347,7 @@ Rectangle {
                             wrapMode: Text.Wrap
                             text: modelData.label
                             textFormat: Text.PlainText
-                            color: selected ? Theme.primary : Theme.textPrimary
+                            color: selected ? Theme.accentText : Theme.textPrimary
                             font.bold: selected
                             font.family: Theme.fontFamily
                             font.pixelSize: 12

@@ -46,7 +46,7 @@ ListView {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: tile.current ? Theme.primary : Theme.textPrimary
+            color: tile.current ? Theme.accentText : Theme.textPrimary
             font: Theme.bodySmall
         }
         TapHandler { onTapped: strip.editor.filter = tile.index }

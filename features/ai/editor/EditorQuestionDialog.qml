@@ -63,7 +63,7 @@ Dialog {
             objectName: dialog.objectName + "Yes"
             text: dialog.yesLabel
             flat: true
-            palette.buttonText: Theme.primary
+            palette.buttonText: Theme.accentText
             onClicked: {
                 dialog.answered(true)
                 dialog.close()

@@ -97,7 +97,7 @@ SnackBarHost {
                                 anchors.centerIn: parent
                                 text: assistant.providerTag
                                 textFormat: Text.PlainText
-                                color: Theme.primary
+                                color: Theme.accentText
                                 font: Theme.labelSmall
                             }
                         }
@@ -108,7 +108,7 @@ SnackBarHost {
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
-                            color: Theme.textSecondary
+                            color: Qt.alpha(Theme.appBarForeground, 0.75)
                             font: Theme.bodySmall
                         }
                     }

@@ -104,8 +104,9 @@ SnackBarHost {
                         text: "Xoá"
                         icon.source: "qrc:/qt/qml/Tessaly/Widgets/icons/delete.svg"
                         icon.width: 18; icon.height: 18
-                        icon.color: "#EF4444"
-                        palette.buttonText: "#EF4444"
+                        // The dark theme's raised card takes the plain red below 3:1.
+                        icon.color: Theme.isDark ? "#F87171" : Theme.error
+                        palette.buttonText: icon.color
                         onClicked: {
                             const recordId = detail.card.id
                             detail.close()

@@ -163,7 +163,7 @@ Rectangle {
                             text: "Xử lý hoàn toàn trên máy: ảnh và khuôn mặt không được gửi tới AI bên ngoài. Mẫu khuôn mặt chỉ chia sẻ qua phòng mã hoá đầu-cuối với những người đã đồng ý."
                             textFormat: Text.PlainText
                             font: Theme.bodyMedium
-                            color: Theme.primary
+                            color: Theme.accentText
                             wrapMode: Text.WordWrap
                         }
                     }

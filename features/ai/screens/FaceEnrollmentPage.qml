@@ -87,7 +87,7 @@ Rectangle {
                 visible: enrollment.count > 0
                 text: "Đã chọn " + enrollment.count + "/5 ảnh:"
                 textFormat: Text.PlainText
-                color: Theme.primary
+                color: Theme.accentText
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.bold: true

@@ -138,7 +138,7 @@ ColumnLayout {
                             anchors.centerIn: parent
                             text: modelData.label
                             textFormat: Text.PlainText
-                            color: Theme.primary
+                            color: Theme.accentText
                             font: Theme.labelMedium
                         }
                         TapHandler { onTapped: area.quickActionRequested(modelData.prompt) }

@@ -111,7 +111,7 @@ Drawer {
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
-                                color: row.modelData.current ? Theme.primary : Theme.textPrimary
+                                color: row.modelData.current ? Theme.accentText : Theme.textPrimary
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 14
                                 font.bold: row.modelData.current

@@ -59,14 +59,14 @@ ColumnLayout {
                 radius: height / 2
                 color: "transparent"
                 border.width: 1
-                border.color: "#4F46E5"
+                border.color: Theme.isDark ? "#818CF8" : "#4F46E5"
             }
             contentItem: Row {
                 spacing: 8
                 VeskaIcon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "verified_user"
-                    color: "#4F46E5"
+                    color: Theme.isDark ? "#818CF8" : "#4F46E5"
                     implicitWidth: 20
                     implicitHeight: 20
                 }
@@ -75,7 +75,7 @@ ColumnLayout {
                     text: livenessButton.text
                     textFormat: Text.PlainText
                     font: livenessButton.font
-                    color: "#4F46E5"
+                    color: Theme.isDark ? "#818CF8" : "#4F46E5"
                 }
             }
         }
@@ -143,7 +143,7 @@ ColumnLayout {
         text: "💡 Khung màu trắng thể hiện các khuôn mặt đã được mô hình YuNet phát hiện trên máy. Khi bạn và đồng nghiệp đăng ký mẫu ở trên, khung sẽ chuyển sang màu xanh lá và tự động gợi ý tên người!"
         textFormat: Text.PlainText
         font: Theme.bodySmall
-        color: Theme.primary
+        color: Theme.accentText
         wrapMode: Text.WordWrap
     }
     VeskaButton {

@@ -33,7 +33,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 text: L10n.helpCenterContact
                 textFormat: Text.PlainText
-                color: Theme.primary
+                color: Theme.accentText
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 font.weight: Font.Medium

@@ -221,7 +221,7 @@ Item {
                 contentItem: Text {
                     text: L10n.forgotPasswordLink
                     textFormat: Text.PlainText
-                    color: Theme.primary
+                    color: Theme.accentText
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     font.weight: Font.Medium

@@ -183,7 +183,7 @@ Popup {
                                     text: "Trong phòng"
                                     font.family: Theme.fontFamily
                                     font.pixelSize: 11
-                                    color: Theme.primary
+                                    color: Theme.accentText
                                 }
                             }
                         }
@@ -208,7 +208,7 @@ Popup {
                     ToolButton {
                         objectName: "chatSendContactSend_" + row.index
                         text: "➤"
-                        palette.buttonText: Theme.primary
+                        palette.buttonText: Theme.accentText
                         ToolTip.visible: hovered
                         ToolTip.text: "Gửi danh thiếp ngay"
                         Accessible.name: "Gửi danh thiếp ngay"

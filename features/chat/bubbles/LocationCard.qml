@@ -62,7 +62,7 @@ Rectangle {
                 font.family: Theme.fontFamily
                 font.pixelSize: 11
                 font.underline: true
-                color: Theme.primary
+                color: Theme.accentText
             }
         }
         VeskaIcon { width: 18; height: 18; anchors.verticalCenter: parent.verticalCenter; name: "open_in_new"; color: Theme.textTertiary }

@@ -80,7 +80,7 @@ Flow {
                     textFormat: Text.PlainText
                     font.bold: true
                     font.pixelSize: 12
-                    color: chip.heart ? "#DC2626" : chip.mine ? Theme.primary : Theme.textSecondary
+                    color: chip.heart ? "#DC2626" : chip.mine ? Theme.accentText : Theme.textSecondary
                 }
             }
             HoverHandler { id: hover }

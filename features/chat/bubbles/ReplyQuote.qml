@@ -48,7 +48,7 @@ Rectangle {
                 objectName: "replyQuoteSender"
                 text: quote.loaded ? quote.senderName : "Tin nhắn đã trả lời"
                 textFormat: Text.PlainText
-                color: quote.loaded ? quote.senderColor : Theme.primary
+                color: quote.loaded ? quote.senderColor : Theme.accentText
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.bold: true

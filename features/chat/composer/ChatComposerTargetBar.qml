@@ -39,7 +39,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 font.bold: true
                 font.pixelSize: 12
-                color: Theme.primary
+                color: Theme.accentText
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }

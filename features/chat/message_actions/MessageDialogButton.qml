@@ -10,7 +10,7 @@ AppButton {
     property color fill: Theme.primary
     flat: !highlighted
     font.family: Theme.fontFamily
-    palette.buttonText: highlighted ? "white" : Theme.primary
+    palette.buttonText: highlighted ? "white" : Theme.accentText
     background: Rectangle {
         implicitWidth: 64
         implicitHeight: 34

@@ -38,7 +38,7 @@ Rectangle {
             font.family: Theme.fontFamily
             font.pixelSize: 14
             font.bold: row.hasValue
-            color: row.hasValue ? Theme.primary : Theme.textSecondary
+            color: row.hasValue ? Theme.accentText : Theme.textSecondary
             elide: Text.ElideRight
         }
         MessageDialogButton {

@@ -61,7 +61,7 @@ ComposeDialog {
                     text: optionRow.index + 1
                     textFormat: Text.PlainText
                     font: Theme.labelMedium
-                    color: Theme.primary
+                    color: Theme.accentText
                 }
             }
             ChatTextField {

@@ -97,7 +97,7 @@ Rectangle {
                                     font.bold: true
                                     font.family: Theme.fontFamily
                                     font.pixelSize: 14
-                                    color: Theme.primary
+                                    color: Theme.accentText
                                 }
                             }
                             Rectangle {

@@ -98,7 +98,7 @@ Rectangle {
             text: poll.countLine + "  ›"
             textFormat: Text.PlainText
             font: Theme.bodySmall
-            color: Theme.primary
+            color: Theme.accentText
             TapHandler { onTapped: voters.open() }
         }
         Repeater {
@@ -133,7 +133,7 @@ Rectangle {
                         text: option.modelData.selected ? (poll.multipleChoice ? "☑" : "◉") : "○"
                         textFormat: Text.PlainText
                         font.pixelSize: 16
-                        color: option.modelData.selected ? Theme.primary : Theme.textSecondary
+                        color: option.modelData.selected ? Theme.accentText : Theme.textSecondary
                     }
                     Text {
                         objectName: "pollOptionText_" + option.index
@@ -146,7 +146,7 @@ Rectangle {
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
                         font.bold: option.modelData.selected
-                        color: option.modelData.selected ? Theme.primary : Theme.textPrimary
+                        color: option.modelData.selected ? Theme.accentText : Theme.textPrimary
                     }
                     Text {
                         objectName: "pollOptionVotes_" + option.index
@@ -189,7 +189,7 @@ Rectangle {
                 enabled: poll.voteButton.enabled === true
                 highlighted: !poll.voteButton.withdraw
                 text: poll.voteButton.spinner ? "" : poll.voteButton.label
-                palette.buttonText: poll.voteButton.withdraw ? Theme.error : (highlighted ? "white" : Theme.primary)
+                palette.buttonText: poll.voteButton.withdraw ? Theme.error : (highlighted ? "white" : Theme.accentText)
                 BusyIndicator {
                     anchors.centerIn: parent
                     width: 18

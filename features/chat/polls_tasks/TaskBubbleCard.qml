@@ -128,7 +128,7 @@ Rectangle {
                 text: task.noteLines.length + " ghi chú tiến độ"
                 textFormat: Text.PlainText
                 font: Theme.bodySmall
-                color: Theme.primary
+                color: Theme.accentText
             }
             VeskaIcon { name: card.notesExpanded ? "expand_less" : "expand_more"; width: 16; height: 16; color: Theme.textSecondary }
             TapHandler { onTapped: card.notesExpanded = !card.notesExpanded }

@@ -63,7 +63,7 @@ SnackBarHost {
                     required property int index
                     objectName: "tasksTab_" + index
                     text: modelData
-                    palette.buttonText: tabs.currentIndex === index ? Theme.primary : Theme.textSecondary
+                    palette.buttonText: tabs.currentIndex === index ? Theme.accentText : Theme.textSecondary
                 }
             }
         }
@@ -90,7 +90,7 @@ SnackBarHost {
             Layout.bottomMargin: 8
             spacing: 8
             Repeater {
-                model: [{key: "all", label: "Tất cả", tint: Theme.primary},
+                model: [{key: "all", label: "Tất cả", tint: Theme.accentText},
                         {key: "pending", label: "Chờ làm", tint: "#3B82F6"},
                         {key: "overdue", label: "Quá hạn", tint: "#EF4444"},
                         {key: "completed", label: "Đã xong", tint: "#10B981"}]

@@ -28,7 +28,7 @@ PrototypeScreen {
             font.family: Theme.fontFamily
             font.pixelSize: 15
             font.bold: true
-            color: screen.selected.length > 0 ? Theme.primary : Theme.textSecondary
+            color: screen.selected.length > 0 ? Theme.accentText : Theme.textSecondary
         }
         onClicked: screen.finish(screen.selected.slice())
     }

@@ -67,7 +67,7 @@ PrototypeScreen {
                         implicitWidth: chip.implicitWidth + 14
                         implicitHeight: chip.implicitHeight + 6
                         color: Qt.rgba(0.98, 0.57, 0.24, 0.18)
-                        Text { id: chip; anchors.centerIn: parent; text: "Đã thu hồi"; color: "#EA580C"; font: Theme.labelSmall }
+                        Text { id: chip; anchors.centerIn: parent; text: "Đã thu hồi"; color: Theme.isDark ? "#FB923C" : "#C2410C"; font: Theme.labelSmall }
                     }
                 }
                 Rectangle {

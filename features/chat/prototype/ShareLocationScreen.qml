@@ -33,7 +33,7 @@ PrototypeScreen {
                 text: "Bản đồ"
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
-                color: "#6B7280"
+                color: Theme.textSecondary
             }
         }
         VeskaIcon {

@@ -70,7 +70,7 @@ Item {
                         objectName: "pinnedLabel"
                         text: banner.pinned.label
                         textFormat: Text.PlainText
-                        color: Theme.primary
+                        color: Theme.accentText
                         font.pixelSize: 12
                         font.bold: true
                     }

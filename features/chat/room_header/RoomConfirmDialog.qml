@@ -12,7 +12,7 @@ Popup {
     property string text
     property string confirmText
     property bool destructive: true
-    property color confirmColor: destructive ? Theme.error : Theme.primary
+    property color confirmColor: destructive ? Theme.error : Theme.accentText
 
     signal confirmed()
 

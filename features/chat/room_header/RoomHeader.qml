@@ -94,7 +94,8 @@ Rectangle {
         }
     }
 
-    readonly property color faintText: Theme.isDark ? "#94A3B8" : "#64748B"
+    // Drawn on the app bar, which the light theme fills with the accent.
+    readonly property color faintText: Qt.alpha(Theme.appBarForeground, 0.75)
     readonly property string callTip: header.isPeerUnavailable ? "Không hoạt động" : ""
     // Beside an open side pane the embedded row of buttons is packed tighter,
     // so that the title keeps room for a name.

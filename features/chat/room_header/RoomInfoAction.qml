@@ -45,7 +45,7 @@ Item {
             wrapMode: Text.WordWrap
             maximumLineCount: 2
             elide: Text.ElideRight
-            color: action.highlight ? Theme.primary : Theme.textPrimary
+            color: action.highlight ? Theme.accentText : Theme.textPrimary
             font: Theme.labelSmall
         }
     }

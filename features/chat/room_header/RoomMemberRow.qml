@@ -100,7 +100,7 @@ Rectangle {
                     visible: row.member.isMe
                     text: L10n.youSuffix
                     textFormat: Text.PlainText
-                    color: Theme.primary
+                    color: Theme.accentText
                     font.pixelSize: 13
                 }
                 Rectangle {

@@ -50,7 +50,7 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Tải thêm tin nhắn cũ hơn"
-                color: Theme.primary
+                color: Theme.accentText
                 font: Theme.labelMedium
             }
         }

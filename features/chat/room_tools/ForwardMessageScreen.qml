@@ -67,7 +67,7 @@ Rectangle {
                 visible: !screen.controller.sending && screen.controller.hasMessage
                 enabled: screen.controller.selectedCount > 0
                 text: "Gửi (" + screen.controller.selectedCount + ")"
-                palette.buttonText: enabled ? Theme.primary : Theme.textSecondary
+                palette.buttonText: enabled ? Theme.accentText : Theme.textSecondary
                 onClicked: screen.controller.send()
             }
         }

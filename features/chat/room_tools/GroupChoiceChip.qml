@@ -6,7 +6,7 @@ import Tessaly.App
 AbstractButton {
     id: chip
 
-    property color tint: Theme.primary
+    property color tint: Theme.accentText
 
     checkable: false
     implicitHeight: 34

@@ -224,7 +224,7 @@ Popup {
                                 anchors.centerIn: parent
                                 text: fileRow.modelData.badge
                                 textFormat: Text.PlainText
-                                color: Theme.primary
+                                color: Theme.accentText
                                 font: Theme.labelSmall
                             }
                         }
@@ -296,7 +296,7 @@ Popup {
                                     font.underline: true
                                     font.family: Theme.fontFamily
                                     font.pixelSize: 14
-                                    color: Theme.primary
+                                    color: Theme.accentText
                                 }
                                 Text {
                                     text: linkRow.modelData.detail

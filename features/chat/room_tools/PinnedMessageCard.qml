@@ -81,7 +81,7 @@ Rectangle {
             Layout.alignment: Qt.AlignRight
             text: card.linkText + " →"
             textFormat: Text.PlainText
-            color: Theme.primary
+            color: Theme.accentText
             font: Theme.labelMedium
         }
     }

@@ -162,7 +162,7 @@ Popup {
                         text: "Mời tài khoản: \"" + search.text.trim() + "\""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        color: Theme.primary
+                        color: Theme.accentText
                         font: Theme.bodyMedium
                     }
                     VeskaIcon { implicitWidth: 20; implicitHeight: 20; name: "add"; color: Theme.primary }

@@ -144,7 +144,7 @@ Popup {
                         text: "Bỏ lọc"
                         font.bold: true
                         font.pixelSize: 13
-                        color: Theme.primary
+                        color: Theme.accentText
                         TapHandler { onTapped: threads.clearFilter() }
                     }
                 }

@@ -97,7 +97,7 @@ Item {
                         font.family: Theme.fontFamily
                         font.pixelSize: 12
                         font.bold: true
-                        color: Theme.primary
+                        color: Theme.accentText
                     }
                     SenderAccountStatusBadge { label: row.modelData.senderStatus || "" }
                 }
@@ -123,7 +123,7 @@ Item {
                             font.family: Theme.fontFamily
                             font.pixelSize: 11
                             font.bold: true
-                            color: row.isMe ? "white" : Theme.primary
+                            color: row.isMe ? "white" : Theme.accentText
                         }
                         Text {
                             objectName: "threadReplyQuoteText"

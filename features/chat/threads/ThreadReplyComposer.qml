@@ -87,7 +87,7 @@ Rectangle {
                         font.bold: true
                         font.pixelSize: 12
                         font.family: Theme.fontFamily
-                        color: Theme.primary
+                        color: Theme.accentText
                     }
                     Text {
                         objectName: "replyQuoteText"

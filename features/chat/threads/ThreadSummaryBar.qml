@@ -44,7 +44,7 @@ Rectangle {
             font.family: Theme.fontFamily
             font.pixelSize: 12
             font.bold: true
-            color: Theme.primary
+            color: Theme.accentText
         }
         VeskaAvatar {
             objectName: "threadSummaryAvatar"
@@ -82,7 +82,7 @@ Rectangle {
             font.family: Theme.fontFamily
             font.pixelSize: 12
             font.bold: true
-            color: Theme.primary
+            color: Theme.accentText
         }
     }
     HoverHandler { id: hover }

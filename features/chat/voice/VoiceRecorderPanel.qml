@@ -80,7 +80,7 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: 32
             font.bold: true
-            color: recorder.recording ? panel.recordingRed : Theme.primary
+            color: recorder.recording ? panel.recordingRed : Theme.accentText
         }
         Rectangle {
             objectName: "voiceWaveformBox"
@@ -221,7 +221,7 @@ Item {
                 enabled: !recorder.busy
                 icon.source: "qrc:/qt/qml/Tessaly/Widgets/icons/folder_open.svg"
                 icon.color: Theme.primary
-                palette.buttonText: Theme.primary
+                palette.buttonText: Theme.accentText
                 text: "Chọn tệp âm thanh có sẵn từ máy"
                 onClicked: recorder.pickFile()
             }

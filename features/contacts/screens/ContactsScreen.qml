@@ -93,7 +93,7 @@ Rectangle {
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             elide: Text.ElideRight
-                            color: tabs.currentIndex === index ? Theme.primary : Theme.textSecondary
+                            color: tabs.currentIndex === index ? Theme.accentText : Theme.textSecondary
                             font: Theme.labelLarge
                         }
                     }

@@ -82,7 +82,7 @@ ColumnLayout {
                     text: section.directTarget
                     textFormat: Text.PlainText
                     wrapMode: Text.WrapAnywhere
-                    color: Theme.primary
+                    color: Theme.accentText
                     font.family: Theme.fontFamily
                     font.pixelSize: 15
                     font.weight: Font.DemiBold

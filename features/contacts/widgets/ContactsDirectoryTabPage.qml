@@ -42,7 +42,7 @@ Item {
             onClicked: page.screen.directory.reload()
             contentItem: Text {
                 text: "Thử lại"
-                color: Theme.primary
+                color: Theme.accentText
                 font: Theme.labelLarge
                 horizontalAlignment: Text.AlignHCenter
             }
@@ -125,7 +125,7 @@ Item {
                         Text {
                             Layout.fillWidth: true
                             text: "Tìm trên máy chủ"
-                            color: Theme.primary
+                            color: Theme.accentText
                             font: Theme.labelLarge
                         }
                     }

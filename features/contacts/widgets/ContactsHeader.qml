@@ -33,7 +33,8 @@ Rectangle {
             Layout.preferredHeight: 28
             Layout.preferredWidth: chipRow.implicitWidth + 20
             radius: 14
-            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
+            // On the app bar, which the light theme fills with the accent.
+            color: Qt.alpha(Theme.appBarForeground, 0.16)
             Row {
                 id: chipRow
                 anchors.centerIn: parent
@@ -43,12 +44,12 @@ Rectangle {
                     width: 16
                     height: 16
                     name: "auto_awesome"
-                    color: Theme.primary
+                    color: Theme.appBarForeground
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "AI"
-                    color: Theme.primary
+                    color: Theme.appBarForeground
                     font: Theme.labelLarge
                 }
             }

@@ -58,7 +58,7 @@ Rectangle {
             contentItem: Text {
                 text: "Đặt lại"
                 textFormat: Text.PlainText
-                color: Theme.primary
+                color: Theme.accentText
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
                 verticalAlignment: Text.AlignVCenter

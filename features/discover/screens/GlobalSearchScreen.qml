@@ -101,7 +101,7 @@ Rectangle {
                     text: tab.modelData.label
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
-                    color: tab.checked ? Theme.primary : Theme.textSecondary
+                    color: tab.checked ? Theme.accentText : Theme.textSecondary
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.weight: tab.checked ? Font.DemiBold : Font.Normal

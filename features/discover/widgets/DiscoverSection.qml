@@ -28,7 +28,7 @@ Column {
             anchors.verticalCenter: heading.verticalCenter
             text: section.actionText
             textFormat: Text.PlainText
-            color: Theme.primary
+            color: Theme.accentText
             font.family: Theme.fontFamily
             font.pixelSize: 14
         }

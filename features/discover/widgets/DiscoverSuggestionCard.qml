@@ -68,7 +68,7 @@ Rectangle {
             anchors.centerIn: parent
             text: card.tag
             textFormat: Text.PlainText
-            color: Theme.primary
+            color: Theme.accentText
             font.family: Theme.fontFamily
             font.pixelSize: 12
             font.weight: Font.DemiBold

@@ -19,7 +19,7 @@ Rectangle {
         anchors.centerIn: parent
         text: chip.label
         textFormat: Text.PlainText
-        color: chip.selected ? Theme.primary : Theme.textPrimary
+        color: chip.selected ? Theme.accentText : Theme.textPrimary
         font.family: Theme.fontFamily
         font.pixelSize: 14
         font.weight: chip.selected ? Font.Bold : Font.Normal

@@ -26,7 +26,7 @@ Rectangle {
             spacing: 12
             Text {
                 text: "⌨"
-                color: Theme.primary
+                color: Theme.accentText
                 font.pixelSize: 26
             }
             ColumnLayout {

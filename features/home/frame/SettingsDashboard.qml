@@ -60,7 +60,7 @@ Item {
                 spacing: 10
                 Text {
                     text: "⚙"
-                    color: Theme.primary
+                    color: Theme.accentText
                     font.pixelSize: 24
                 }
                 ColumnLayout {
@@ -144,7 +144,7 @@ Item {
                                         text: row.modelData.title
                                         textFormat: Text.PlainText
                                         elide: Text.ElideRight
-                                        color: entryItem.selected ? Theme.primary : Theme.textPrimary
+                                        color: entryItem.selected ? Theme.accentText : Theme.textPrimary
                                         font.family: Theme.fontFamily
                                         font.pixelSize: 14
                                         font.bold: entryItem.selected
@@ -161,7 +161,7 @@ Item {
                                 Text {
                                     visible: entryItem.selected
                                     text: "›"
-                                    color: Theme.primary
+                                    color: Theme.accentText
                                     font.pixelSize: 18
                                 }
                             }

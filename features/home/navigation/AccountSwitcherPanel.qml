@@ -193,7 +193,7 @@ Popup {
                                         text: row.modelData.homeserver
                                         textFormat: Text.PlainText
                                         font.pixelSize: 10
-                                        color: Theme.primary
+                                        color: Theme.accentText
                                     }
                                 }
                             }

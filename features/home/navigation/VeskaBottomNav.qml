@@ -116,7 +116,7 @@ Item {
                         textFormat: Text.PlainText
                         font.pixelSize: 11
                         font.bold: tab.selected
-                        color: tab.selected ? Theme.primary : (Theme.isDark ? "#94A3B8" : "#64748B")
+                        color: tab.selected ? Theme.accentText : (Theme.isDark ? "#94A3B8" : "#64748B")
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }

@@ -141,7 +141,7 @@ Rectangle {
                     visible: card.controller.notesToggleShown
                     text: card.controller.notesExpanded ? "Thu gọn" : "Xem chi tiết"
                     textFormat: Text.PlainText
-                    color: Theme.primary
+                    color: Theme.accentText
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
                     font.weight: Font.Medium

@@ -122,7 +122,7 @@ Item {
                             textFormat: Text.PlainText
                             font.family: Theme.fontFamily
                             font.pixelSize: 11
-                            color: Theme.primary
+                            color: Theme.accentText
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }

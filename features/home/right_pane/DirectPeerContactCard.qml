@@ -81,7 +81,7 @@ Rectangle {
             Text {
                 Layout.fillWidth: true
                 text: "THÔNG TIN LIÊN HỆ"
-                color: Theme.primary
+                color: Theme.accentText
                 font.pixelSize: 12
                 font.bold: true
             }
@@ -96,7 +96,7 @@ Rectangle {
                 visible: !card.contact.loading
                 flat: true
                 text: "Chi tiết"
-                palette.buttonText: Theme.primary
+                palette.buttonText: Theme.accentText
                 onClicked: card.detailsRequested()
             }
         }

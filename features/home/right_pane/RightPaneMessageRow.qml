@@ -60,7 +60,7 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     font.bold: true
-                    color: row.threads.userColor(row.message.senderName || "", Theme.primary)
+                    color: row.threads.userColor(row.message.senderName || "", Theme.accentText)
                 }
                 SenderAccountStatusBadge { label: row.message.senderStatus || "" }
                 MessageSendState {

@@ -70,7 +70,7 @@ Rectangle {
             }
             Text {
                 text: "QUẢN TRỊ PHÒNG CHAT"
-                color: Theme.primary
+                color: Theme.accentText
                 font.pixelSize: 12
                 font.bold: true
                 font.letterSpacing: 0.6

@@ -164,7 +164,7 @@ ColumnLayout {
                 objectName: "roomTopicAddLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Thêm mô tả / chủ đề phòng"
-                color: Theme.primary
+                color: Theme.accentText
                 font: Theme.labelLarge
             }
         }
@@ -212,7 +212,7 @@ ColumnLayout {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Sao chép liên kết"
-                    color: Theme.primary
+                    color: Theme.accentText
                     font.pixelSize: 12
                 }
             }

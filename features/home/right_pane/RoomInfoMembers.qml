@@ -112,7 +112,7 @@ ColumnLayout {
                     anchors.verticalCenter: parent.verticalCenter
                     text: section.inLanguage({vi: "Mời TV", en: "Invite", zh: "邀请成员", km: "អញ្ជើញ"})
                     textFormat: Text.PlainText
-                    color: Theme.primary
+                    color: Theme.accentText
                     font: Theme.labelLarge
                 }
             }
@@ -193,7 +193,7 @@ ColumnLayout {
             anchors.centerIn: parent
             text: "Xem thêm " + section.members.hiddenJoinedCount + " thành viên"
             textFormat: Text.PlainText
-            color: Theme.primary
+            color: Theme.accentText
             font: Theme.labelLarge
         }
         HoverHandler { id: moreHover }

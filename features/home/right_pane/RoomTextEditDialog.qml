@@ -70,7 +70,7 @@ Popup {
                 id: save
                 objectName: dialog.objectName + "Confirm"
                 text: "Lưu thay đổi"
-                palette.buttonText: Theme.primary
+                palette.buttonText: Theme.accentText
                 onClicked: {
                     const text = field.text
                     if (dialog.submit(text))

@@ -58,7 +58,7 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             font.pixelSize: 12
-            color: Theme.primary
+            color: Theme.accentText
         }
         Text {
             id: reset
@@ -70,7 +70,7 @@ Item {
             font.pixelSize: 12
             font.bold: true
             font.underline: true
-            color: Theme.primary
+            color: Theme.accentText
             MouseArea {
                 anchors.fill: parent
                 anchors.margins: -4

@@ -124,7 +124,7 @@ ToolButton {
                         textFormat: Text.PlainText
                         font.pixelSize: 12
                         font.weight: button.sortActive ? Font.DemiBold : Font.Normal
-                        color: button.sortActive ? Theme.primary : Theme.textTertiary
+                        color: button.sortActive ? Theme.accentText : Theme.textTertiary
                     }
                 }
                 VeskaIcon {

@@ -228,7 +228,7 @@ Item {
                         textFormat: Text.PlainText
                         font.pixelSize: row.textSize - 2
                         font.weight: !row.isUnread ? Font.Normal : row.desktop ? Font.DemiBold : Font.Bold
-                        color: row.isUnread ? Theme.primary : row.desktop ? Theme.textTertiary : Theme.textSecondary
+                        color: row.isUnread ? Theme.accentText : row.desktop ? Theme.textTertiary : Theme.textSecondary
                     }
                 }
             }

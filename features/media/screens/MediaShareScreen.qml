@@ -43,7 +43,7 @@ Rectangle {
                 objectName: "mediaShareSendLabel"
                 text: "Gửi (" + screen.selectedCount + ")"
                 textFormat: Text.PlainText
-                color: send.enabled ? Theme.primary : Theme.textSecondary
+                color: send.enabled ? Theme.accentText : Theme.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
                 font.weight: Font.DemiBold

@@ -22,7 +22,7 @@ Rectangle {
         anchors.centerIn: parent
         text: pill.label
         textFormat: Text.PlainText
-        color: pill.selected ? Theme.primary : Theme.textSecondary
+        color: pill.selected ? Theme.accentText : Theme.textSecondary
         font.family: Theme.fontFamily
         font.pixelSize: 13
         font.weight: pill.selected ? Font.Bold : Font.Normal

@@ -117,7 +117,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: tile.row.time || ""
                 textFormat: Text.PlainText
-                color: tile.row.isRead ? Theme.textSecondary : Theme.primary
+                color: tile.row.isRead ? Theme.textSecondary : Theme.accentText
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.weight: tile.row.isRead ? Font.Normal : Font.Bold

@@ -104,7 +104,7 @@ Popup {
                         contentItem: Text {
                             text: "Đọc tất cả"
                             textFormat: Text.PlainText
-                            color: Theme.primary
+                            color: Theme.accentText
                             font.family: Theme.fontFamily
                             font.pixelSize: 13
                             verticalAlignment: Text.AlignVCenter
@@ -151,7 +151,7 @@ Popup {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    color: Theme.primary
+                    color: Theme.accentText
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.weight: Font.DemiBold

@@ -51,7 +51,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Đọc tất cả"
                     textFormat: Text.PlainText
-                    color: Theme.primary
+                    color: Theme.accentText
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                 }

@@ -108,7 +108,7 @@ Popup {
                 text: String(facts.texts.sheetHeading).toUpperCase()
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: Theme.primary
+                color: Theme.accentText
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.bold: true

@@ -109,7 +109,7 @@ ColumnLayout {
         hint: fields.phoneHint
         addLabel: "Thêm số điện thoại"
         iconName: "phone"
-        accent: "#10B981"
+        accent: Theme.success
         inputMethodHints: Qt.ImhDialableCharactersOnly
         helperText: fields.phoneHelper
     }

@@ -32,7 +32,7 @@ ColumnLayout {
         Layout.leftMargin: 20
         text: "TÀI KHOẢN & TIỆN ÍCH NHANH"
         textFormat: Text.PlainText
-        color: Theme.primary
+        color: Theme.accentText
         font.family: Theme.fontFamily
         font.pixelSize: 12
         font.bold: true

@@ -52,7 +52,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    color: tab.checked ? Theme.primary : Theme.textSecondary
+                    color: tab.checked ? Theme.accentText : Theme.textSecondary
                     font.pixelSize: 14
                     font.weight: tab.checked ? Font.Bold : Font.Medium
                     elide: Text.ElideRight

@@ -44,8 +44,7 @@ RowLayout {
         text: tile.placeholder ? "Chưa cập nhật" : tile.value
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        color: tile.placeholder ? Qt.rgba(Theme.textSecondary.r, Theme.textSecondary.g, Theme.textSecondary.b, 0.65)
-                                : Theme.textPrimary
+        color: tile.placeholder ? Theme.textTertiary : Theme.textPrimary
         font.family: Theme.fontFamily
         font.pixelSize: 14
         font.italic: tile.placeholder

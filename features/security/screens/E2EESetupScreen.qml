@@ -178,9 +178,10 @@ Item {
                 SecurityHeading { title: true; text: "Đã xảy ra lỗi" }
                 SecurityHeading {
                     objectName: "e2eeErrorText"
-                    visible: status.error.length > 0
+                    visible: text.length > 0
                     font.pixelSize: 13
-                    text: status.error
+                    // No error is known before the first check ends.
+                    text: status.error ?? ""
                 }
                 VeskaButton {
                     objectName: "e2eeRetry"

@@ -99,7 +99,7 @@ Item {
                             icon.source: controller.copied ? "qrc:/qt/qml/Tessaly/Widgets/icons/check.svg"
                                                            : "qrc:/qt/qml/Tessaly/Widgets/icons/copy.svg"
                             icon.color: controller.copied ? Theme.success : Theme.primary
-                            palette.buttonText: controller.copied ? Theme.success : Theme.primary
+                            palette.buttonText: controller.copied ? Theme.success : Theme.accentText
                             text: controller.copied ? "Copied!" : "Copy"
                             onClicked: controller.copy()
                         }
@@ -110,7 +110,7 @@ Item {
                             flat: true
                             icon.source: "qrc:/qt/qml/Tessaly/Widgets/icons/share.svg"
                             icon.color: Theme.primary
-                            palette.buttonText: Theme.primary
+                            palette.buttonText: Theme.accentText
                             text: "Share"
                             onClicked: controller.share()
                         }

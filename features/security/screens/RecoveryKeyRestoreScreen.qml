@@ -75,10 +75,13 @@ Item {
             Repeater {
                 model: ["Khóa", "Mật khẩu", "Thiết bị khác"]
                 TabButton {
+                    id: tab
                     required property string modelData
                     text: modelData
-                    palette.buttonText: "white"
-                    palette.windowText: "white"
+                    // Drawn on the bar's accent, not on the style's light tab.
+                    palette.buttonText: Theme.onPrimary
+                    palette.windowText: Theme.onPrimary
+                    background: Rectangle { color: tab.checked ? Qt.alpha(Theme.onPrimary, 0.16) : "transparent" }
                     onClicked: pages.currentIndex = TabBar.index
                 }
             }
@@ -287,7 +290,7 @@ Item {
                                 textFormat: Text.PlainText
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 12
-                                color: Theme.primary
+                                color: Theme.accentText
                             }
                         }
                         VeskaIcon { implicitWidth: 18; implicitHeight: 18; name: "chevron_right"; color: Theme.textSecondary }

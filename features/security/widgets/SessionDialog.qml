@@ -79,7 +79,7 @@ Dialog {
             contentItem: Text {
                 text: parent.text
                 textFormat: Text.PlainText
-                color: dialog.destructive ? "white" : Theme.primary
+                color: dialog.destructive ? "white" : Theme.accentText
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.bold: true

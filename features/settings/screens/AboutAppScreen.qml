@@ -70,7 +70,7 @@ Item {
             horizontalAlignment: Text.AlignRight
             text: infoRow.value
             textFormat: Text.PlainText
-            color: infoRow.highlighted ? Theme.primary : Theme.textPrimary
+            color: infoRow.highlighted ? Theme.accentText : Theme.textPrimary
             font.family: "monospace"
             font.pixelSize: 13
             font.weight: Font.DemiBold
@@ -246,7 +246,7 @@ Item {
                             Text {
                                 text: controller.domain
                                 textFormat: Text.PlainText
-                                color: Theme.primary
+                                color: Theme.accentText
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 13
                                 font.underline: true
@@ -273,11 +273,11 @@ Item {
                             Text {
                                 text: controller.contactEmail
                                 textFormat: Text.PlainText
-                                color: "#F59E0B"
+                                color: Theme.warning
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 13
                             }
-                            VeskaIcon { implicitWidth: 14; implicitHeight: 14; name: "open_in_new"; color: "#F59E0B" }
+                            VeskaIcon { implicitWidth: 14; implicitHeight: 14; name: "open_in_new"; color: Theme.warning }
                         }
                     }
                 }

@@ -89,7 +89,7 @@ Rectangle {
                     }
                     Text {
                         text: "Kiểm tra"
-                        color: Theme.primary
+                        color: Theme.accentText
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
                         font.weight: Font.DemiBold

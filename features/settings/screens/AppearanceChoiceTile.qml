@@ -61,7 +61,7 @@ ItemDelegate {
                 text: tile.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: tile.chosen ? Theme.primary : colours.text
+                color: tile.chosen ? Theme.accentText : colours.text
                 font.family: tile.titleFamily
                 font.pixelSize: 15
                 font.bold: tile.chosen

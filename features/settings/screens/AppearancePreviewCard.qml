@@ -119,7 +119,7 @@ Rectangle {
                 spacing: 4
                 Text {
                     text: "Veska Assistant"
-                    color: Theme.primary
+                    color: Theme.accentText
                     font.family: card.controller.appliedFontFamily
                     font.pixelSize: Theme.labelLarge.pixelSize
                     font.bold: true

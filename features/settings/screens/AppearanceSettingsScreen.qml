@@ -157,7 +157,7 @@ Item {
                         objectName: "sizeLabel"
                         text: controller.sizeLabel
                         textFormat: Text.PlainText
-                        color: Theme.primary
+                        color: Theme.accentText
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
                         font.bold: true
@@ -286,7 +286,7 @@ Item {
                             Text {
                                 text: option.modelData.label
                                 textFormat: Text.PlainText
-                                color: option.selected ? Theme.primary : colours.text
+                                color: option.selected ? Theme.accentText : colours.text
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 12
                                 font.bold: option.selected

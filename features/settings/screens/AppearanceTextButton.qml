@@ -27,7 +27,7 @@ Button {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        color: button.filled ? "white" : Theme.primary
+        color: button.filled ? "white" : Theme.accentText
         font.family: Theme.fontFamily
         font.pixelSize: 13
         font.bold: true

@@ -139,7 +139,7 @@ ColumnLayout {
                         objectName: "opacityValue"
                         text: section.controller.opacityText
                         textFormat: Text.PlainText
-                        color: Theme.primary
+                        color: Theme.accentText
                         font.family: Theme.fontFamily
                         font.pixelSize: 13
                         font.bold: true
@@ -166,7 +166,7 @@ ColumnLayout {
                         objectName: "blurValue"
                         text: section.controller.blurText
                         textFormat: Text.PlainText
-                        color: Theme.primary
+                        color: Theme.accentText
                         font.family: Theme.fontFamily
                         font.pixelSize: 13
                         font.bold: true

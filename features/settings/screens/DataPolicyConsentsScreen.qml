@@ -100,7 +100,7 @@ Rectangle {
 
                 Rectangle {
                     id: pill
-                    readonly property color tint: consents.consentOn ? "#10B981" : "#64748B"
+                    readonly property color tint: consents.consentOn ? Theme.success : Theme.textSecondary
                     Layout.alignment: Qt.AlignLeft
                     Layout.maximumWidth: parent.width
                     implicitWidth: pillRow.implicitWidth + 20

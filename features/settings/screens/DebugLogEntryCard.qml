@@ -10,8 +10,8 @@ Rectangle {
     required property var entry
     readonly property bool isError: entry.level === "ERROR"
     readonly property color badge: ({
-        DEBUG: "#64748B", INFO: "#10B981", WARN: "#F59E0B", ERROR: "#EF4444", HTTP: "#06B6D4"
-    })[entry.level] || Theme.primary
+        DEBUG: Theme.textSecondary, INFO: Theme.success, WARN: Theme.warning, ERROR: Theme.error, HTTP: Theme.info
+    })[entry.level] || Theme.accentText
 
     implicitHeight: body.implicitHeight + 20
     radius: 10

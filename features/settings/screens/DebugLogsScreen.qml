@@ -202,7 +202,7 @@ Item {
                     text: chip.modelData.label
                     textFormat: Text.PlainText
                     verticalAlignment: Text.AlignVCenter
-                    color: chip.selected ? Theme.primary : Theme.textPrimary
+                    color: chip.selected ? Theme.accentText : Theme.textPrimary
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     font.weight: chip.selected ? Font.DemiBold : Font.Normal

@@ -12,7 +12,7 @@ Rectangle {
     objectName: "deleteAccountScreen"
     color: Theme.background
 
-    readonly property color danger: "#EF4444"
+    readonly property color danger: Theme.error
 
     DeleteAccountController {
         id: controller
@@ -361,12 +361,11 @@ Rectangle {
                 text: L10n.cancel
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
-            Button {
+            FilledButton {
                 objectName: "deleteAccountConfirmAccept"
                 text: L10n.deletePermanently
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-                palette.button: root.danger
-                palette.buttonText: "white"
+                fill: root.danger
             }
         }
         onAccepted: controller.confirmDelete(passwordField.text)

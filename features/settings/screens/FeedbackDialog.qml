@@ -102,7 +102,7 @@ Dialog {
             Layout.rightMargin: 12
             Layout.bottomMargin: 12
             text: "Gửi"
-            palette.buttonText: Theme.primary
+            palette.buttonText: Theme.accentText
             enabled: !dialog.controller.sending
             onClicked: {
                 dialog.sendFailed = false

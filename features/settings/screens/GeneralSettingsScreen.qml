@@ -30,7 +30,7 @@ Item {
             Layout.leftMargin: 16
             text: L10n.customization
             textFormat: Text.PlainText
-            color: Theme.primary
+            color: Theme.accentText
             font.family: Theme.fontFamily
             font.pixelSize: 14
             font.bold: true

@@ -61,7 +61,8 @@ ItemDelegate {
                     Layout.preferredWidth: 8
                     Layout.preferredHeight: 8
                     radius: 4
-                    color: header.controller.connectionColor
+                    // The bright status colours need darkening to read on a light surface.
+                    color: Theme.isDark ? header.controller.connectionColor : Qt.darker(header.controller.connectionColor, 1.5)
                 }
                 Text {
                     objectName: "hubConnectionText"
@@ -69,7 +70,8 @@ ItemDelegate {
                     text: header.controller.connectionText
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    color: header.controller.connectionColor
+                    // The bright status colours need darkening to read on a light surface.
+                    color: Theme.isDark ? header.controller.connectionColor : Qt.darker(header.controller.connectionColor, 1.5)
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
                 }
@@ -87,7 +89,7 @@ ItemDelegate {
                 Text {
                     objectName: "hubProfileChip"
                     text: "Hồ sơ"
-                    color: Theme.primary
+                    color: Theme.accentText
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
                     font.bold: true

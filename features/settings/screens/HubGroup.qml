@@ -19,7 +19,7 @@ ColumnLayout {
         Layout.topMargin: 12
         text: group.caption.toUpperCase()
         textFormat: Text.PlainText
-        color: Theme.primary
+        color: Theme.accentText
         font.family: Theme.fontFamily
         font.pixelSize: 12
         font.bold: true

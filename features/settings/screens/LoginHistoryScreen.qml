@@ -61,7 +61,7 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: "iPhone 13 Pro Max"
-                        color: row.modelData.current ? Theme.primary : Theme.textPrimary
+                        color: row.modelData.current ? Theme.accentText : Theme.textPrimary
                         font.family: Theme.fontFamily
                         font.pixelSize: 15
                         font.bold: true
@@ -77,7 +77,7 @@ Item {
                         objectName: "loginHistoryWhen"
                         text: row.modelData.when
                         textFormat: Text.PlainText
-                        color: row.modelData.current ? Theme.primary : Theme.textSecondary
+                        color: row.modelData.current ? Theme.accentText : Theme.textSecondary
                         font: Theme.bodySmall
                     }
                 }

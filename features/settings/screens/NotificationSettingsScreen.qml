@@ -192,7 +192,7 @@ Item {
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 12
                                 font.bold: true
-                                color: Theme.primary
+                                color: Theme.accentText
                             }
                         }
                         VeskaIcon { implicitWidth: 20; implicitHeight: 20; name: "chevron_right"; color: Theme.textTertiary }

@@ -25,7 +25,7 @@ ColumnLayout {
         font.family: Theme.fontFamily
         font.pixelSize: section.quietCaption ? 12 : 14
         font.weight: Font.DemiBold
-        color: section.quietCaption ? Theme.textTertiary : Theme.primary
+        color: section.quietCaption ? Theme.textTertiary : Theme.accentText
     }
     Text {
         Layout.fillWidth: true

@@ -101,7 +101,7 @@ Dialog {
             objectName: "pusherClose"
             text: "Đóng"
             flat: true
-            palette.buttonText: Theme.primary
+            palette.buttonText: Theme.accentText
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }

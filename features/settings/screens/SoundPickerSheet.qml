@@ -61,7 +61,7 @@ Popup {
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
                         font.bold: choice.selected
-                        color: choice.selected ? Theme.primary : Theme.textPrimary
+                        color: choice.selected ? Theme.accentText : Theme.textPrimary
                     }
                     Loader {
                         id: badgeLoader
@@ -180,7 +180,7 @@ Popup {
                         textFormat: Text.PlainText
                         font.family: Theme.fontFamily
                         font.pixelSize: 13
-                        color: Theme.primary
+                        color: Theme.accentText
                     }
                     Item { Layout.fillWidth: true }
                 }

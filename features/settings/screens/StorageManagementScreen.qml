@@ -77,7 +77,7 @@ Item {
                         visible: !controller.loading
                         text: controller.totalText
                         textFormat: Text.PlainText
-                        color: Theme.primary
+                        color: Theme.accentText
                         font.family: Theme.fontFamily
                         font.pixelSize: 30
                         font.bold: true

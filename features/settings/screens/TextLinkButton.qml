@@ -19,7 +19,7 @@ AbstractButton {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: Theme.primary
+        color: Theme.accentText
         font.family: Theme.fontFamily
         font.pixelSize: link.pixelSize
         font.weight: Font.DemiBold

@@ -84,7 +84,7 @@ Item {
                     anchors.centerIn: parent
                     text: languageRow.language.flag + " " + languageRow.language.vietnameseName
                     textFormat: Text.PlainText
-                    color: Theme.primary
+                    color: Theme.accentText
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     font.weight: Font.DemiBold

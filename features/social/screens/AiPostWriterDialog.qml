@@ -16,6 +16,8 @@ Dialog {
     required property AiPostWriterController writer
     readonly property var texts: labels.texts
     readonly property color accent: "#7C3AED"
+    // The accent for texts on the dialog's own surface, lighter on a dark one.
+    readonly property color accentText: Theme.isDark ? "#A78BFA" : accent
 
     palette.base: Theme.isDark ? "#1E293B" : "#F1F5F9"
     palette.text: Theme.textPrimary
@@ -245,7 +247,7 @@ Dialog {
                     Layout.fillWidth: true
                     enabled: !dialog.writer.busy
                     iconName: "palette"
-                    accent: dialog.accent
+                    accent: dialog.accentText
                     text: dialog.texts.illustrate
                     onClicked: dialog.writer.illustrate(topic.text, dialog.contentItem)
                 }
@@ -254,7 +256,7 @@ Dialog {
                     Layout.fillWidth: true
                     enabled: !dialog.writer.busy
                     iconName: "magic_wand"
-                    accent: dialog.accent
+                    accent: dialog.accentText
                     text: dialog.texts.poster
                     onClicked: dialog.writer.drawPoster(topic.text)
                 }

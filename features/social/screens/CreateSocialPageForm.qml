@@ -184,7 +184,7 @@ ColumnLayout {
             font.family: Theme.fontFamily
             font.pixelSize: 12
             font.bold: true
-            color: Theme.primary
+            color: Theme.accentText
         }
     }
     FeedSheetTextField {
@@ -245,7 +245,7 @@ ColumnLayout {
                         objectName: "pageEditorChip"
                         visible: memberRow.modelData.selected
                         flat: true
-                        palette.buttonText: Theme.primary
+                        palette.buttonText: Theme.accentText
                         font.bold: memberRow.modelData.editor
                         checkable: true
                         checked: memberRow.modelData.editor

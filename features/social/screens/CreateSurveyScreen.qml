@@ -108,7 +108,7 @@ Rectangle {
                 objectName: "surveyAddOption"
                 visible: composer.canAddOption
                 flat: true
-                palette.buttonText: Theme.primary
+                palette.buttonText: Theme.accentText
                 icon.source: "qrc:/qt/qml/Tessaly/Widgets/icons/add.svg"
                 icon.color: Theme.primary
                 text: composer.addOptionText

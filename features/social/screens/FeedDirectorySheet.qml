@@ -63,7 +63,7 @@ FeedSheetFrame {
             AppButton {
                 objectName: "directoryCreatePage"
                 flat: true
-                palette.buttonText: Theme.primary
+                palette.buttonText: Theme.accentText
                 text: sheet.texts.createPageShort
                 icon.source: "qrc:/qt/qml/Tessaly/Widgets/icons/add.svg"
                 onClicked: controller.createPage()
@@ -121,7 +121,7 @@ FeedSheetFrame {
                         font.family: Theme.fontFamily
                         font.pixelSize: 13
                         font.bold: parent.checked
-                        color: parent.checked ? Theme.primary : Theme.textSecondary
+                        color: parent.checked ? Theme.accentText : Theme.textSecondary
                         horizontalAlignment: Text.AlignHCenter
                     }
                 }

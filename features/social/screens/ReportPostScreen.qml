@@ -75,14 +75,14 @@ Rectangle {
                 text: modelData
                 checked: controller.selectedReason === modelData
                 palette.highlight: Theme.primary
-                palette.text: Theme.primary
+                palette.text: Theme.accentText
                 contentItem: Text {
                     leftPadding: choice.indicator.width + 12
                     verticalAlignment: Text.AlignVCenter
                     wrapMode: Text.Wrap
                     text: choice.text
                     textFormat: Text.PlainText
-                    color: choice.checked ? Theme.primary : Theme.textPrimary
+                    color: choice.checked ? Theme.accentText : Theme.textPrimary
                     font.family: Theme.fontFamily
                     font.pixelSize: 15
                 }

@@ -57,11 +57,11 @@ Rectangle {
                 font.pixelSize: 18
                 font.bold: true
             }
-            Button {
+            FilledButton {
                 objectName: "tagDone"
                 text: controller.doneText
-                palette.button: Qt.alpha(Theme.primary, 0.15)
-                palette.buttonText: Theme.primary
+                fill: Qt.alpha(Theme.primary, 0.15)
+                palette.buttonText: Theme.accentText
                 onClicked: AppRouter.popWithAnswer(controller.selectedUserIds)
             }
         }
@@ -157,7 +157,7 @@ Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: chip.modelData.label
                                 textFormat: Text.PlainText
-                                color: Theme.primary
+                                color: Theme.accentText
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 13
                             }
@@ -263,7 +263,7 @@ Rectangle {
                                 text: candidate.modelData.subtitle
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                color: candidate.modelData.groupMember ? Theme.primary : Theme.textSecondary
+                                color: candidate.modelData.groupMember ? Theme.accentText : Theme.textSecondary
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 12
                             }

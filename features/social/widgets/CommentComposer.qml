@@ -55,7 +55,7 @@ ColumnLayout {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: Theme.primary
+            color: Theme.accentText
             font.family: Theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.Bold

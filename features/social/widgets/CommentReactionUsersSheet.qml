@@ -59,7 +59,7 @@ Popup {
                 anchors.right: parent.right
                 text: String(sheet.comment.likesCount ?? 0)
                 textFormat: Text.PlainText
-                color: Theme.primary
+                color: Theme.accentText
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
                 font.weight: Font.Bold
@@ -122,7 +122,7 @@ Popup {
                         objectName: "reactorLabel"
                         text: user.modelData.label
                         textFormat: Text.PlainText
-                        color: user.modelData.color !== "" ? user.modelData.color : Theme.primary
+                        color: user.modelData.color !== "" ? user.modelData.color : Theme.accentText
                         font.family: Theme.fontFamily
                         font.pixelSize: 12
                     }

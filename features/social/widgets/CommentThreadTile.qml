@@ -106,7 +106,7 @@ Item {
                                     anchors.centerIn: parent
                                     text: tile.texts.authorBadge
                                     textFormat: Text.PlainText
-                                    color: Theme.primary
+                                    color: Theme.accentText
                                     font.family: Theme.fontFamily
                                     font.pixelSize: 11
                                     font.weight: Font.DemiBold

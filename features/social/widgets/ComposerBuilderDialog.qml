@@ -92,7 +92,7 @@ Dialog {
             objectName: frame.objectName + "Cancel"
             visible: frame.confirmText !== ""
             flat: true
-            palette.buttonText: Theme.primary
+            palette.buttonText: Theme.accentText
             text: frame.texts.cancel
             onClicked: frame.close()
         }

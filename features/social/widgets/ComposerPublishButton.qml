@@ -22,7 +22,7 @@ ToolButton {
             visible: !button.busy
             text: button.text
             textFormat: Text.PlainText
-            color: Theme.primary
+            color: Theme.accentText
             font.family: Theme.fontFamily
             font.pixelSize: 15
             font.weight: Font.Bold

@@ -57,7 +57,7 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: chip.highlighted ? Theme.primary : Theme.textPrimary
+            color: chip.highlighted ? Theme.accentText : Theme.textPrimary
             font.family: Theme.fontFamily
             font.pixelSize: 13
             font.bold: chip.bold || chip.highlighted

@@ -61,11 +61,11 @@ Rectangle {
                 id: pill
                 spacing: 4
                 leftPadding: 10
-                VeskaIcon { anchors.verticalCenter: parent.verticalCenter; width: 16; height: 16; name: "auto_awesome"; color: "#7C3AED" }
+                VeskaIcon { anchors.verticalCenter: parent.verticalCenter; width: 16; height: 16; name: "auto_awesome"; color: Theme.isDark ? "#A78BFA" : "#7C3AED" }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "AI"
-                    color: "#7C3AED"
+                    color: Theme.isDark ? "#A78BFA" : "#7C3AED"
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     font.weight: Font.Bold

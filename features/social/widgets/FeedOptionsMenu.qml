@@ -41,7 +41,7 @@ Menu {
     Entry {
         objectName: "feedMenuSaved"
         iconName: "star"
-        tint: "#F59E0B"
+        tint: Theme.warning
         text: "Bài viết đã lưu"
         onTriggered: AppRouter.push("/saved-posts")
     }

@@ -63,7 +63,7 @@ ItemDelegate {
                         font.family: Theme.fontFamily
                         font.pixelSize: 10
                         font.bold: true
-                        color: Theme.primary
+                        color: Theme.accentText
                     }
                 }
                 Item { Layout.fillWidth: row.badge.length > 0 }

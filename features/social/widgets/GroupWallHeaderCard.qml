@@ -75,7 +75,8 @@ Rectangle {
                                 implicitWidth: chipText.implicitWidth + 16
                                 implicitHeight: chipText.implicitHeight + 6
                                 radius: height / 2
-                                color: Qt.rgba(1, 1, 1, 0.2)
+                                // Darkens the banner under a white label; a light veil would fade it.
+                                color: Qt.rgba(0, 0, 0, 0.25)
                                 Text {
                                     id: chipText
                                     anchors.centerIn: parent
@@ -187,7 +188,7 @@ Rectangle {
                 Text {
                     text: card.wall.texts.seeDetails + " ›"
                     textFormat: Text.PlainText
-                    color: Theme.primary
+                    color: Theme.accentText
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
                     font.bold: true
@@ -221,7 +222,7 @@ Rectangle {
                     objectName: "wallMembersLink"
                     text: card.wall.texts[card.wall.canManage ? "manageLink" : "seeAllLink"].arg(card.wall.memberTotal)
                     textFormat: Text.PlainText
-                    color: Theme.primary
+                    color: Theme.accentText
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
                     font.bold: true

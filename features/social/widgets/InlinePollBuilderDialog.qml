@@ -84,7 +84,7 @@ ComposerBuilderDialog {
         objectName: "pollAddOption"
         visible: controller.canAddOption
         flat: true
-        palette.buttonText: Theme.primary
+        palette.buttonText: Theme.accentText
         text: dialog.texts.pollAddOption
         icon.source: "qrc:/qt/qml/Tessaly/Widgets/icons/add.svg"
         onClicked: controller.addOption()

@@ -94,7 +94,7 @@ Item {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        color: Theme.primary
+                        color: Theme.accentText
                         font.family: Theme.fontFamily
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
@@ -123,7 +123,7 @@ Item {
                     objectName: "postTagged_" + modelData.userId
                     text: modelData.name + (index < (header.facts.tagged ?? []).length - 1 ? ", " : "")
                     textFormat: Text.PlainText
-                    color: Theme.primary
+                    color: Theme.accentText
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     font.bold: true

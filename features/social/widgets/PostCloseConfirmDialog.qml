@@ -54,13 +54,12 @@ Dialog {
             text: dialog.texts.keepComposing
             onClicked: dialog.close()
         }
-        AppButton {
+        FilledButton {
             objectName: "postCloseDiscard"
             Layout.rightMargin: 16
             Layout.bottomMargin: 12
             text: dialog.texts.discardAndClose
-            palette.button: "#EF4444"
-            palette.buttonText: "white"
+            fill: "#EF4444"
             onClicked: {
                 dialog.close()
                 dialog.confirmed()

@@ -68,7 +68,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: bubble.texts.authorBadge
                         textFormat: Text.PlainText
-                        color: Theme.primary
+                        color: Theme.accentText
                         font.family: Theme.fontFamily
                         font.pixelSize: 11
                         font.weight: Font.DemiBold

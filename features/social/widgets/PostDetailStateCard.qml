@@ -78,7 +78,7 @@ Rectangle {
                 Text {
                     text: card.actionText
                     textFormat: Text.PlainText
-                    color: Theme.primary
+                    color: Theme.accentText
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.weight: Font.DemiBold

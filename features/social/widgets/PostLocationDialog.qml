@@ -62,14 +62,13 @@ Dialog {
             text: dialog.texts.cancel
             onClicked: dialog.close()
         }
-        Button {
+        FilledButton {
             id: doneButton
             objectName: "postLocationDone"
             Layout.rightMargin: 16
             Layout.bottomMargin: 12
             text: dialog.texts.done
-            palette.button: Theme.primary
-            palette.buttonText: "white"
+            fill: Theme.primary
             onClicked: {
                 dialog.done(place.text)
                 dialog.close()

@@ -93,7 +93,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.modelData.result
                     textFormat: Text.PlainText
-                    color: row.modelData.voted ? Theme.primary : Theme.textSecondary
+                    color: row.modelData.voted ? Theme.accentText : Theme.textSecondary
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     font.weight: Font.DemiBold

@@ -34,11 +34,10 @@ Dialog {
             font.family: Theme.fontFamily
             font.pixelSize: 15
         }
-        Button {
+        FilledButton {
             objectName: "postVideoStop"
             text: dialog.texts.stopRecording
-            palette.button: "#EF4444"
-            palette.buttonText: "white"
+            fill: "#EF4444"
             onClicked: dialog.stopRequested()
         }
     }

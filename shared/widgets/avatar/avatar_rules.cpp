@@ -8,4 +8,9 @@ QString AvatarRules::initials(const QString& name) const { return VeskaAvatar::i
 
 QColor AvatarRules::colorFromName(const QString& name) const { return VeskaAvatar::colorFromName(name); }
 
+QColor AvatarRules::initialsColorOn(const QColor& placeholder) const
+{
+    return VeskaAvatar::initialsColorOn(placeholder);
+}
+
 } // namespace tessaly::widgets

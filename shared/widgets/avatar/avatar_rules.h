@@ -16,6 +16,7 @@ public:
 
     Q_INVOKABLE QString initials(const QString& name) const;
     Q_INVOKABLE QColor colorFromName(const QString& name) const;
+    Q_INVOKABLE QColor initialsColorOn(const QColor& placeholder) const;
 };
 
 } // namespace tessaly::widgets

@@ -1,5 +1,7 @@
 #include "shared/widgets/avatar/veska_avatar.h"
 
+#include "core/theme/color_contrast.h"
+
 #include "core/matrix/loopback_host.h"
 #include "core/matrix/matrix_service.h"
 #include "platform/matrix/matrix_client.h"
@@ -150,6 +152,13 @@ QColor VeskaAvatar::colorFromName(const QString& name)
     for (const QChar unit : name)
         sum += unit.unicode();
     return QColor::fromRgba(palette[sum % palette.size()]);
+}
+
+QColor VeskaAvatar::initialsColorOn(const QColor& placeholder)
+{
+    const QColor white(Qt::white);
+    const QColor ink = QColor::fromRgba(0xFF1E293B);
+    return core::contrastRatio(white, placeholder) >= core::contrastRatio(ink, placeholder) ? white : ink;
 }
 
 int VeskaAvatar::targetSize(double size, double devicePixelRatio)

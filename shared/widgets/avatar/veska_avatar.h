@@ -34,6 +34,8 @@ struct VeskaAvatar {
 
     static QString initials(const QString& name);
     static QColor colorFromName(const QString& name);
+    // White where it reads on the placeholder's colour, a dark ink on the bright ones.
+    static QColor initialsColorOn(const QColor& placeholder);
     // Pixels the picture is decoded at for a diameter of `size` logical pixels.
     static int targetSize(double size, double devicePixelRatio);
 };

@@ -65,7 +65,7 @@ Popup {
                         // The system font: each name is written in its own script, which the app font may lack.
                         font.pixelSize: 16
                         font.bold: choice.current
-                        color: choice.current ? Theme.primary : Theme.textPrimary
+                        color: choice.current ? Theme.accentText : Theme.textPrimary
                     }
                     Text {
                         objectName: "languageChoiceCheck"
@@ -76,7 +76,7 @@ Popup {
                         text: "✓"
                         font.pixelSize: 18
                         font.bold: true
-                        color: Theme.primary
+                        color: Theme.accentText
                     }
                 }
             }

@@ -59,6 +59,7 @@ Item {
     Component {
         id: builtInPlaceholder
         Rectangle {
+            id: placeholder
             readonly property bool named: root.name.length > 0
             radius: width / 2
             color: named ? AvatarRules.colorFromName(root.name) : Theme.surface
@@ -68,7 +69,7 @@ Item {
                 anchors.centerIn: parent
                 text: AvatarRules.initials(root.name)
                 textFormat: Text.PlainText
-                color: "white"
+                color: AvatarRules.initialsColorOn(placeholder.color)
                 font.family: Theme.fontFamily
                 font.weight: Font.Bold
                 font.pixelSize: Math.max(1, Math.round(0.4 * root.size))

@@ -18,7 +18,7 @@ Button {
             return enabled ? "white" : Qt.rgba(1, 1, 1, 0.7)
         if (!enabled)
             return Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
-        return variant === VeskaButton.Secondary ? "white" : Theme.primary
+        return variant === VeskaButton.Secondary ? "white" : Theme.accentText
     }
 
     enabled: pressedAction !== null

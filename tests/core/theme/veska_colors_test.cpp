@@ -1,4 +1,5 @@
 #include "core/theme/veska_colors.h"
+#include "core/theme/color_contrast.h"
 #include "core/theme/veska_theme_preset.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +27,34 @@ TEST(VeskaColorsTest, FromPresetDerivesPrimaryLightAndTertiaryText)
     EXPECT_EQ(colors.primary.rgba(), 0xFF0068FFu);
     // 0.24 of 255, rounded.
     EXPECT_EQ(colors.primaryLight.rgba(), 0x3D0068FFu);
-    // 35 % of the way from 0xFF9DB8A8 to 0xFF112117, worked by hand.
-    EXPECT_EQ(colors.textTertiary.rgba(), 0xFF6C8375u);
     EXPECT_EQ(colors.accentSurface, veska.accentSurface);
     EXPECT_EQ(colors.success, VeskaColors::dark().success);
     EXPECT_EQ(colors.busy, VeskaColors::dark().busy);
 
     const auto& cream = *VeskaThemePreset::getById(QStringLiteral("cream"));
     EXPECT_EQ(fromPreset(cream, cream.primary).primaryLight.rgba(), 0x1FD97706u); // 0.12
+}
+
+TEST(VeskaColorsTest, EveryPresetsAccentAndTertiaryTextReadOnItsBackgroundAndSurface)
+{
+    for (const VeskaThemePreset& p : VeskaThemePreset::allPresets()) {
+        const VeskaColors colors = fromPreset(p, p.primary);
+        const double tertiaryMinimum = p.isDark() ? 4.5 : 3.5;
+        for (const QColor& behind : {p.background, p.surface}) {
+            EXPECT_GE(contrastRatio(colors.accentText, behind), 4.5) << p.id.toStdString();
+            EXPECT_GE(contrastRatio(colors.textTertiary, behind), tertiaryMinimum) << p.id.toStdString();
+            if (!p.isDark()) {
+                for (const QColor& status : {colors.success, colors.warning, colors.error, colors.info})
+                    EXPECT_GE(contrastRatio(status, behind), 3.5) << p.id.toStdString();
+            }
+            // Still fainter than the secondary text, or the secondary text itself.
+            EXPECT_LE(contrastRatio(colors.textTertiary, behind), contrastRatio(p.textSecondary, behind) + 1e-9)
+                << p.id.toStdString();
+        }
+    }
+    // An accent that already reads stays the accent.
+    const auto& graphite = *VeskaThemePreset::getById(QStringLiteral("graphite"));
+    EXPECT_EQ(fromPreset(graphite, graphite.primary).accentText, graphite.primary);
 }
 
 TEST(VeskaColorsTest, DefaultSetsDifferOnlyInTheBrightnessColours)

@@ -1,5 +1,6 @@
 #include "tests/features/profile/wall_actions_scene.h"
 
+#include "features/profile/wall/actions/cover_photos.h"
 #include "features/profile/wall/legacy_profile_keys.h"
 
 #include <QClipboard>
@@ -319,6 +320,11 @@ TEST_F(WallActionsViewTest, TheDefaultCoverIsAGradientFromThePrimaryColourToSkyB
         << "the default photo from the configured base";
     EXPECT_EQ(item(u"defaultCoverPhoto"_s, item(u"withPhoto"_s))->property("source").toUrl().toString(),
               photos_.base() + u"/default.jpg?w=1200&fit=crop&auto=format&q=80"_s);
+
+    // With no configured address the gradient is all there is: nothing is fetched.
+    qunsetenv("TESSALY_COVER_PHOTOS_URL");
+    EXPECT_TRUE(CoverPhotoSettings::deployed().defaultPhotoUrl().isEmpty());
+    qputenv("TESSALY_COVER_PHOTOS_URL", photos_.base().toUtf8());
 }
 
 } // namespace

@@ -54,7 +54,9 @@ TEST_F(ControlsViewTest, EachVariantHasItsOwnBackgroundForegroundAndOutline)
     EXPECT_EQ(prop(background("secondary"), "color").value<QColor>().rgba(), 0xFF1C2E24u);
     EXPECT_EQ(label("secondary").rgba(), 0xFFFFFFFFu);
     EXPECT_EQ(prop(background("text"), "color").value<QColor>().alpha(), 0);
-    EXPECT_EQ(label("text"), primary);
+    // Labels on the page take the accent's text form, which reads on the dark surfaces.
+    EXPECT_EQ(label("text"), themeColor("accentText"));
+    EXPECT_EQ(label("outline"), themeColor("accentText"));
     EXPECT_EQ(prop(background("outline"), "border.width").toInt(), 1);
     EXPECT_EQ(prop(background("outline"), "border.color").value<QColor>(), primary);
     EXPECT_EQ(prop(background("text"), "border.width").toInt(), 0);

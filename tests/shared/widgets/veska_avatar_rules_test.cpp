@@ -1,4 +1,5 @@
 #include "shared/widgets/avatar/veska_avatar.h"
+#include "core/theme/color_contrast.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,16 @@ TEST(VeskaAvatarTest, InitialsAndColourComeFromTheName)
     const std::pair<const char*, QRgb> colours[] = {{"abc", 0xFFF97316}, {"An", 0xFFF59E0B}, {"   ", 0xFF10B981}};
     for (const auto& [name, expected] : colours)
         EXPECT_EQ(VeskaAvatar::colorFromName(QString::fromLatin1(name)).rgba(), expected) << name;
+}
+
+TEST(VeskaAvatarTest, TheInitialsReadOnEveryPlaceholderColour)
+{
+    // Ten one-letter names land on the ten palette colours.
+    for (char16_t letter = u'A'; letter < u'A' + 10; ++letter) {
+        const QColor placeholder = VeskaAvatar::colorFromName(QString(QChar(letter)));
+        EXPECT_GE(core::contrastRatio(VeskaAvatar::initialsColorOn(placeholder), placeholder), 3.0)
+            << placeholder.name().toStdString();
+    }
 }
 
 TEST(VeskaAvatarTest, DecodesAtTheDrawnPixelSize)

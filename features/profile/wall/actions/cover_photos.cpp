@@ -12,11 +12,12 @@ const QString kRendition = QStringLiteral("?w=1200&fit=crop&auto=format&q=80");
 CoverPhotoSettings CoverPhotoSettings::deployed()
 {
     QString base = qEnvironmentVariable("TESSALY_COVER_PHOTOS_URL").trimmed();
-    if (base.isEmpty())
+    const bool configured = !base.isEmpty();
+    if (!configured)
         base = QStringLiteral("https://images.orvex.example/covers");
     while (base.endsWith(u'/'))
         base.chop(1);
-    return {base};
+    return {base, configured};
 }
 
 std::vector<CoverPreset> CoverPhotoSettings::presets() const
@@ -32,7 +33,7 @@ std::vector<CoverPreset> CoverPhotoSettings::presets() const
 
 QString CoverPhotoSettings::defaultPhotoUrl() const
 {
-    return base + QStringLiteral("/default.jpg") + kRendition;
+    return configured ? base + QStringLiteral("/default.jpg") + kRendition : QString();
 }
 
 QVariantList CoverPhotos::presets() const

@@ -15,9 +15,11 @@ struct CoverPreset {
 
 // The organisation's cover photos, all under one configured base address
 // (TESSALY_COVER_PHOTOS_URL): six presets to choose from and the photo a
-// wall without a cover shows. Each asks for a 1200 px wide rendition.
+// wall without a cover shows. Each asks for a 1200 px wide rendition. Without
+// a configured address a wall without a cover draws the local gradient only.
 struct CoverPhotoSettings {
     QString base;
+    bool configured = false;
 
     static CoverPhotoSettings deployed();
     std::vector<CoverPreset> presets() const;

@@ -101,11 +101,10 @@ WallAiDialog {
                 font.family: Theme.fontFamily
                 PlainPlaceholder { field: custom }
             }
-            Button {
+            FilledButton {
                 objectName: "workStatusSave"
                 text: "Lưu"
-                palette.button: Theme.primary
-                palette.buttonText: "white"
+                fill: Theme.primary
                 onClicked: {
                     const status = dialog.controller.customWorkStatus(custom.text)
                     if (status !== "")
