@@ -74,8 +74,8 @@ protected:
             if (!popup->inherits("QQuickPopup") || popup->property("visible").toBool() || !owner
                 || !owner->window() || !owner->isVisible())
                 continue;
-            const QString name = QStringLiteral("%1+%2%3").arg(shot).arg(++index).arg(
-                popup->objectName().isEmpty() ? QString() : u'-' + popup->objectName());
+            const QString name = QStringLiteral("%1+%2%3").arg(
+                shot, QString::number(++index), popup->objectName().isEmpty() ? QString() : u'-' + popup->objectName());
             QMetaObject::invokeMethod(popup, "open");
             if (!runUntil([&] { return popup->property("opened").toBool(); })) {
                 ADD_FAILURE() << "does not open: " << name.toStdString();
