@@ -72,7 +72,7 @@ TEST(TurnRelayDevserverTest, ACallWhoseOnlyCandidatesAreRelayedConnectsThroughCo
     awaitTask(testing::prepareSide(*engine, callee, caller, configuration));
     awaitTask(testing::negotiate(caller, callee));
     for (LoopbackSide* side : {&caller, &callee}) {
-        EXPECT_TRUE(side->awaitsMedia(QSize(640, 480)));
+        EXPECT_TRUE(side->awaitsMedia(QSize(640, 480))) << side->describe();
         EXPECT_TRUE(std::any_of(side->gathered.begin(), side->gathered.end(), isRelay));
         awaitTask(side->connection->close());
     }

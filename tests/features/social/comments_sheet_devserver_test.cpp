@@ -100,8 +100,8 @@ TEST_P(CommentsSheetWallTest, ACommentWithAMentionAndAPickedPictureReachesTheCol
     ASSERT_TRUE(composer()->property("hasImage").toBool());
     key(Qt::Key_Return);
     ASSERT_TRUE(awaitConfirmed(postId, 1)) << sheetMessage().toStdString();
-    EXPECT_TRUE(fieldText().isEmpty());
-    EXPECT_FALSE(composer()->property("hasImage").toBool());
+    // The composer clears once the send's own answer is back, which may follow the comment's sync.
+    EXPECT_TRUE(until([&] { return fieldText().isEmpty() && !composer()->property("hasImage").toBool(); }));
 
     const Json read = ownEventsReadByPeer("app.social.comment", 1);
     ASSERT_EQ(read.size(), 1u);

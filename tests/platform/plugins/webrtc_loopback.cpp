@@ -62,6 +62,18 @@ bool LoopbackSide::awaitsMedia(QSize size)
         && waitUntil(&sink, &QVideoSink::videoFrameChanged, [this, size] { return seesFramesOf(size); });
 }
 
+std::string LoopbackSide::describe() const
+{
+    const QString reached = state ? plugins::stateName(*state) : QStringLiteral("none");
+    return QStringLiteral("state %1, %2 frames, last %3x%4, %5 candidates gathered")
+        .arg(reached)
+        .arg(frames)
+        .arg(lastFrame.size().width())
+        .arg(lastFrame.size().height())
+        .arg(gathered.size())
+        .toStdString();
+}
+
 QCoro::Task<void> prepareSide(plugins::WebRtcPlugin& engine, LoopbackSide& side, LoopbackSide& peer,
                               nlohmann::ordered_json configuration)
 {

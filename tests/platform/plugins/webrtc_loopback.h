@@ -34,6 +34,8 @@ struct LoopbackSide {
     bool seesFramesOf(QSize size) const { return frames > 0 && lastFrame.size() == size; }
     // The media flow: connected and the peer's camera frames drawn.
     bool awaitsMedia(QSize size);
+    // What this side reached, for a failure's message.
+    std::string describe() const;
 };
 
 // A connection from `configuration` with the engine's microphone and camera
