@@ -22,6 +22,18 @@ bool isRegistrationRefused(const std::exception_ptr& failure, const QString& tex
     return false;
 }
 
+// What the sign-in screens show: a session error's own words, without its kind in front.
+QString failureText(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const MatrixServiceError& error) {
+        return error.message();
+    } catch (...) {
+        return errorText(failure);
+    }
+}
+
 } // namespace
 
 const platform::Provider<MatrixAuthNotifier> matrixAuthProvider{
@@ -51,7 +63,7 @@ QCoro::Task<bool> MatrixAuthNotifier::loginWithPassword(QString homeserver, QStr
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    set(value().copyWith(false, errorText(failure)));
+    set(value().copyWith(false, failureText(failure)));
     co_return false;
 }
 
@@ -68,7 +80,7 @@ QCoro::Task<bool> MatrixAuthNotifier::loginWithToken(QString homeserver, QString
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    set(value().copyWith(false, errorText(failure)));
+    set(value().copyWith(false, failureText(failure)));
     co_return false;
 }
 
@@ -85,7 +97,7 @@ QCoro::Task<bool> MatrixAuthNotifier::registerAccount(QString homeserver, QStrin
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    QString text = errorText(failure);
+    QString text = failureText(failure);
     if (isRegistrationRefused(failure, text))
         text = QStringLiteral("Máy chủ này đã tắt tính năng đăng ký mật khẩu trực tiếp. Vui lòng đăng nhập bằng SSO / "
                               "Google hoặc liên hệ Quản trị viên máy chủ để được cấp tài khoản.");

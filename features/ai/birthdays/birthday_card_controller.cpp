@@ -16,6 +16,7 @@
 #include "features/ai/providers/birthday_provider.h"
 #include "features/ai/widgets/ai_third_party_notice.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 #include <memory>
@@ -243,9 +244,10 @@ QCoro::Task<void> BirthdayCardController::runWriteWish()
         if (!cleaned.isEmpty())
             wish_ = cleaned;
         Q_EMIT changed();
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            Q_EMIT snack(QStringLiteral("AI chưa viết được lời chúc: ") + core::errorText(error));
+            Q_EMIT snack(QStringLiteral("AI chưa viết được lời chúc: ") +
+                         widgets::shownError(std::current_exception()));
     }
 }
 
@@ -315,9 +317,9 @@ QCoro::Task<void> BirthdayCardController::runSend()
         roomId = co_await rooms->createDM(recipient);
         co_await rooms->sendImage(image, caption, file.fileName, file.mimeType, roomId, file.size.width(),
                                   file.size.height());
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            Q_EMIT snack(QStringLiteral("Gửi thiệp thất bại: ") + core::errorText(error));
+            Q_EMIT snack(QStringLiteral("Gửi thiệp thất bại: ") + widgets::shownError(std::current_exception()));
         co_return;
     }
     // Delivered: a failing mark must not invite a second card.

@@ -1,6 +1,5 @@
 #include "birthdays_controller.h"
 
-#include "core/services/error_type_name.h"
 #include "features/ai/providers/birthday_provider.h"
 #include "platform/state/view_providers.h"
 
@@ -44,7 +43,7 @@ bool BirthdaysController::loading() const
 QString BirthdaysController::errorText() const
 {
     const auto& list = providers_.read(upcomingBirthdaysProvider).value();
-    return list.hasError() ? core::errorText(list.error) : QString();
+    return failure_.text(list.hasError() ? list.error : nullptr);
 }
 
 bool BirthdaysController::empty() const

@@ -2,6 +2,7 @@
 
 #include "core/services/birthday_service.h"
 #include "platform/state/provider_container.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -45,6 +46,7 @@ Q_SIGNALS:
 private:
     platform::ProviderContainer& providers_;
     std::vector<platform::Subscription> subscriptions_;
+    widgets::ShownFailure failure_;
 };
 
 } // namespace tessaly::features::ai

@@ -3,7 +3,6 @@
 #include "core/media/media_file_actions.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/sending/message_send_exception.h"
-#include "core/services/ai/ai_request_error.h"
 #include "core/services/guarded_zone.h"
 #include "features/ai/editor/ai_image_edit_service.h"
 #include "features/ai/editor/edited_photo_view.h"
@@ -12,6 +11,7 @@
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/share_plugin.h"
 #include "platform/state/observable.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -57,17 +57,6 @@ QString photoFallbackNote(const core::AIConfig& configured, const core::AIConfig
 {
     return core::displayName(configured.provider) + u" không phản hồi — ảnh đã được xử lý bằng "_s +
            core::displayName(answering.provider) + u'.';
-}
-
-// The text of an error that is neither the client's nor the edit service's.
-QString plainErrorText(const std::exception& error)
-{
-    QString text = QString::fromUtf8(error.what());
-    const QString prefix = u"Exception: "_s;
-    const qsizetype at = text.indexOf(prefix);
-    if (at >= 0)
-        text.remove(at, prefix.size());
-    return text;
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes)
@@ -352,15 +341,12 @@ QCoro::Task<void> MediaEditorActions::captionFlow()
             if (!note->isEmpty())
                 Q_EMIT snackBarRequested(u"↪ "_s + *note, kSnackMs);
         }
-    } catch (const core::AiRequestException& error) {
-        if (*alive)
-            setError(error.message());
     } catch (const AIImageEditException& error) {
         if (*alive)
             setError(error.message());
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (*alive)
-            setError(plainErrorText(error));
+            setError(widgets::shownError(std::current_exception()));
     }
     if (*alive && editor)
         editor->setBusy(false);
@@ -458,9 +444,9 @@ QCoro::Task<void> MediaEditorActions::sendFlow()
     } catch (const core::MessageSendException& error) {
         if (*alive)
             Q_EMIT snackBarRequested(kSendFailure + error.message(), kSnackMs);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (*alive)
-            Q_EMIT snackBarRequested(kSendFailure + QString::fromUtf8(error.what()), kSnackMs);
+            Q_EMIT snackBarRequested(kSendFailure + widgets::shownError(std::current_exception()), kSnackMs);
     }
     if (*alive && editor)
         editor->setBusy(false);

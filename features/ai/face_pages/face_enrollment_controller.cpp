@@ -2,13 +2,13 @@
 
 #include "core/media/bounded_image_decoder.h"
 #include "core/media/picked_photo_quality.h"
-#include "core/services/error_type_name.h"
 #include "core/services/face/face_tag_providers.h"
 #include "core/services/face/face_template_list.h"
 #include "core/services/guarded_zone.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/plugin_registry.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/media/camera_photo.h"
 
 #include <QBuffer>
@@ -83,13 +83,6 @@ QString thumbnailOf(const QByteArray& bytes)
     return u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64());
 }
 
-QString shownError(const std::exception& error)
-{
-    const QString text = core::errorText(error);
-    const QLatin1String prefix("Exception: ");
-    return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
-}
-
 } // namespace
 
 FaceEnrollmentController::FaceEnrollmentController(QObject* parent) : QObject(parent) {}
@@ -145,9 +138,9 @@ QCoro::Task<void> FaceEnrollmentController::takePhotoTask()
             throw std::runtime_error("Không ghi được ảnh.");
         append(*bytes);
         Q_EMIT changed();
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            setError(u"Không chụp được ảnh: "_s + shownError(error));
+            setError(u"Không chụp được ảnh: "_s + widgets::shownError(std::current_exception()));
     }
 }
 
@@ -177,9 +170,9 @@ QCoro::Task<void> FaceEnrollmentController::addFromGalleryTask()
         co_await appendFromImagePicker();
         if (self)
             Q_EMIT changed();
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            setError(u"Không chọn được ảnh: "_s + shownError(error));
+            setError(u"Không chọn được ảnh: "_s + widgets::shownError(std::current_exception()));
     }
 }
 
@@ -250,9 +243,9 @@ QCoro::Task<void> FaceEnrollmentController::computeTask()
         const std::vector<core::FaceVector> templates = co_await service->computeEnrollment(std::move(decoded));
         if (self)
             Q_EMIT enrolled(core::faceTemplateList(templates));
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            error_ = shownError(error);
+            error_ = widgets::shownError(std::current_exception());
     }
     decoded.clear();
     if (self) {

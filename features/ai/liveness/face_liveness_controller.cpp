@@ -15,6 +15,7 @@
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/webrtc_plugin.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -314,8 +315,8 @@ QCoro::Task<void> FaceLivenessController::finalizeVerification(QImage image, cor
     try {
         const std::vector<float> probe = co_await engine().embed(image, face);
         outcome = matchOwnTemplates(probe, co_await user->myTemplates());
-    } catch (const std::exception& error) {
-        outcome = identityError(errorText(error));
+    } catch (const std::exception&) {
+        outcome = identityError(widgets::shownError(std::current_exception()));
     }
     if (!self)
         co_return;
@@ -413,9 +414,10 @@ QCoro::Task<void> FaceLivenessController::testImage(QByteArray bytes)
             co_return;
         }
         co_await finalizeVerification(image, faces.front(), false);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            Q_EMIT snackbar(u"Lỗi phân tích ảnh: "_s + errorText(error), kLivenessRed, 4000);
+            Q_EMIT snackbar(u"Lỗi phân tích ảnh: "_s + widgets::shownError(std::current_exception()), kLivenessRed,
+                            4000);
     }
 }
 
@@ -485,8 +487,8 @@ QCoro::Task<void> FaceLivenessController::runLocationFetch()
         failure = error.failure() == core::AttendanceLocationFailure::denied
                       ? u"Bạn chưa cho phép truy cập vị trí"_s
                       : u"Không lấy được vị trí GPS: "_s + core::attendanceLocationFailureName(error.failure());
-    } catch (const std::exception& error) {
-        failure = u"Lỗi lấy vị trí: "_s + errorText(error);
+    } catch (const std::exception&) {
+        failure = u"Lỗi lấy vị trí: "_s + widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;

@@ -1,7 +1,6 @@
 #include "features/ai/tag_suggestions/face_tag_suggestions_controller.h"
 
 #include "core/media/bounded_image_decoder.h"
-#include "core/services/error_type_name.h"
 #include "core/services/face/face_directory_exception.h"
 #include "core/services/face/face_template_list.h"
 #include "core/services/guarded_zone.h"
@@ -85,7 +84,7 @@ bool FaceTagSuggestionsController::loading() const
 QString FaceTagSuggestionsController::loadError() const
 {
     const auto& value = notifier().value();
-    return value.hasError() ? core::errorText(value.error) : QString();
+    return loadFailure_.text(value.hasError() ? value.error : nullptr);
 }
 
 QString FaceTagSuggestionsController::status() const

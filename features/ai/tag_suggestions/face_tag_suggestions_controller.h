@@ -2,6 +2,7 @@
 
 #include "core/services/face/face_tag_providers.h"
 #include "features/ai/tag_suggestions/face_user_label.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -130,6 +131,7 @@ private:
     bool busy_ = false;
     QString busyText_;
     QString errorText_;
+    widgets::ShownFailure loadFailure_;
     QByteArray photoBytes_;
     QString photoName_ = QStringLiteral("anh.jpg");
     QImage photo_;

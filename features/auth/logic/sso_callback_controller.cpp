@@ -6,6 +6,7 @@
 #include "core/services/guarded_zone.h"
 #include "features/auth/logic/desktop_sso_session.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -85,8 +86,9 @@ QCoro::Task<void> SsoCallbackController::_processLogin(QString token)
         const auto error = notifier.value().error;
         showError(error.value_or(QStringLiteral("Đăng nhập SSO không thành công. Token có thể đã hết hạn.")));
         co_return;
-    } catch (const std::exception& error) {
-        failure = QStringLiteral("Lỗi xác thực SSO (") + homeserver + QStringLiteral("): ") + QString::fromUtf8(error.what());
+    } catch (const std::exception&) {
+        failure = QStringLiteral("Lỗi xác thực SSO (") + homeserver + QStringLiteral("): ") +
+                  widgets::shownError(std::current_exception());
     }
     if (self && failure)
         showError(*failure);

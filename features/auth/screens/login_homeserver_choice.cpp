@@ -4,6 +4,7 @@
 #include "core/services/guarded_zone.h"
 #include "core/matrix/organisation_settings.h"
 #include "platform/state/provider_container.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -70,8 +71,8 @@ QCoro::Task<void> LoginHomeserverChoice::discoverHomeserver()
     std::optional<QString> reason;
     try {
         info = co_await providers_->read(core::homeserverDiscoveryProvider).discover(serverName);
-    } catch (const std::exception& error) {
-        reason = QString::fromUtf8(error.what());
+    } catch (const std::exception&) {
+        reason = widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;

@@ -2,13 +2,13 @@
 
 #include "core/l10n/app_localizations.h"
 #include "core/providers/call_providers.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/voip/call_clock.h"
 #include "core/voip/call_manager.h"
 #include "core/voip/webrtc_service.h"
 #include "platform/plugins/webrtc_media.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -152,8 +152,8 @@ QCoro::Task<void> ActiveCallController::shareScreen()
     QString failure;
     try {
         co_await manager->toggleScreenShare();
-    } catch (const std::exception& error) {
-        failure = core::errorText(error);
+    } catch (const std::exception&) {
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self || closed())
         co_return;

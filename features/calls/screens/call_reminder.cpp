@@ -1,7 +1,7 @@
 #include "call_reminder.h"
 
 #include "core/rooms/matrix_room_service.h"
-#include "core/services/error_type_name.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 namespace tessaly::features::calls {
 
@@ -20,8 +20,8 @@ QCoro::Task<ReminderOutcome> remindOfDeclinedCall(core::MatrixRoomService* rooms
     try {
         if (!co_await rooms->addPersonalMessageReminder(invite, at, call.roomId))
             co_return ReminderOutcome{refused + u'.', true};
-    } catch (const std::exception& error) {
-        co_return ReminderOutcome{refused + QStringLiteral(": ") + core::errorText(error), true};
+    } catch (const std::exception&) {
+        co_return ReminderOutcome{refused + QStringLiteral(": ") + widgets::shownError(std::current_exception()), true};
     }
     co_return ReminderOutcome{
         QStringLiteral("Đã từ chối và hẹn nhắc lại cuộc gọi từ ") + call.callerName + QStringLiteral(" sau."), false};

@@ -8,6 +8,7 @@
 #include "core/services/error_type_name.h"
 #include "features/chat/attachments/attachment_outcome_texts.h"
 #include "features/chat/attachments/pending_upload_previews.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -176,9 +177,9 @@ QCoro::Task<void> ChatAttachmentController::sendLocation(QString result, QString
             failure = core::MessageSendException::roomNotFound().message();
     } catch (const core::MessageSendException& error) {
         failure = error.message();
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         failure = QStringLiteral("Gửi vị trí thất bại: ");
-        failure += QString::fromUtf8(error.what());
+        failure += widgets::shownError(std::current_exception());
     }
     if (self && !failure.isEmpty())
         Q_EMIT snackBarRequested(failure);

@@ -9,6 +9,7 @@
 #include "platform/plugins/audio_recorder_plugin.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/geolocation_plugin.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -133,8 +134,8 @@ void ChatAttachmentController::pickWith(const QString& title, const QStringList&
     QStringList paths;
     try {
         paths = files->openFiles(title, filters, multiple);
-    } catch (const std::exception& error) {
-        Q_EMIT snackBarRequested(errorPrefix + QString::fromUtf8(error.what()));
+    } catch (const std::exception&) {
+        Q_EMIT snackBarRequested(errorPrefix + widgets::shownError(std::current_exception()));
         return;
     }
     QList<QUrl> urls;

@@ -10,6 +10,7 @@
 #include "features/chat/composer/draft_send_preparation.h"
 #include "features/chat/composer/emoticons.h"
 #include "features/chat/message_actions/quick_template_store.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QDebug>
@@ -472,8 +473,8 @@ QCoro::Task<void> ChatComposerController::sendPlain(QPointer<ChatComposerControl
         co_return;
     } catch (const core::MessageSendException& error) {
         failure = error.message();
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+    } catch (const std::exception&) {
+        failure = widgets::shownError(std::current_exception());
     }
     if (quickLike)
         qDebug().noquote() << QStringLiteral("⚠️ Error sending quick like: ") + failure;

@@ -2,9 +2,9 @@
 
 #include "core/media/media_file_actions.h"
 #include "core/rooms/media/media_saver.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/chat/message_actions/messenger_snack_bar_host.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -33,8 +33,8 @@ QCoro::Task<MediaShareOutcome> ChatMediaFiles::shareEvent(QString eventId, QStri
     try {
         result = co_await core::MediaSaver::prepareDecryptedFileForShare(eventId, fileName, roomId,
                                                                         std::move(existingBytes), mimeType);
-    } catch (const std::exception& error) {
-        outcome.error = core::errorText(error);
+    } catch (const std::exception&) {
+        outcome.error = widgets::shownError(std::current_exception());
         co_return outcome;
     }
     if (!result.isSuccess) {

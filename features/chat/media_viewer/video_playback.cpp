@@ -4,10 +4,10 @@
 #include "core/media/playback_player.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/media/media_saver.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "features/chat/media_viewer/chat_media_files.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QMediaPlayer>
 #include <QUrl>
@@ -134,9 +134,9 @@ QCoro::Task<void> VideoPlayback::start(QPointer<VideoPlayback> self)
     if (core::MatrixRoomService* rooms = core::MatrixRoomService::existing()) {
         try {
             bytes = co_await rooms->getMediaBytes(roomId, message);
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
             if (self && self->message_.eventId == message.eventId)
-                self->fail(core::errorText(error));
+                self->fail(widgets::shownError(std::current_exception()));
             co_return;
         }
     }
@@ -149,8 +149,8 @@ QCoro::Task<void> VideoPlayback::start(QPointer<VideoPlayback> self)
     std::shared_ptr<core::PlaybackFile> file;
     try {
         file = core::PlaybackFiles::hold(*bytes, message.filename.value_or(QString()));
-    } catch (const std::exception& error) {
-        self->fail(core::errorText(error));
+    } catch (const std::exception&) {
+        self->fail(widgets::shownError(std::current_exception()));
         co_return;
     }
     self->player();

@@ -2,11 +2,11 @@
 
 #include "core/media/media_file_actions.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/chat/message_actions/hidden_message_store.h"
 #include "features/chat/message_actions/message_actions_controller.h"
 #include "features/chat/message_actions/message_pin.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -72,9 +72,9 @@ QCoro::Task<void> MessageOperations::runAsk(Told told, std::function<QCoro::Task
             actions_.snack(told.done);
         else
             actions_.snack(told.failureLead + told.refused, 4000, true);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            actions_.snack(told.failureLead + core::errorText(error), 4000, true);
+            actions_.snack(told.failureLead + widgets::shownError(std::current_exception()), 4000, true);
     }
 }
 

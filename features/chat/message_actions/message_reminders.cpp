@@ -1,10 +1,10 @@
 #include "features/chat/message_actions/message_reminders.h"
 
 #include "core/rooms/matrix_room_service.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/chat/message_actions/message_action_rules.h"
 #include "features/chat/message_actions/message_actions_controller.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -53,10 +53,11 @@ QCoro::Task<void> MessageReminders::runReminder(TimelineMessage shown, QDateTime
             actions_.snack(QStringLiteral("⏰ Đã đặt nhắc hẹn tin nhắn lúc ") + reminderTimeText(at));
         else
             actions_.snack(QStringLiteral("Không đặt được nhắc hẹn: chưa đăng nhập"), 4000, true);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         // Not in the account data: it would be gone after a restart.
         if (self)
-            actions_.snack(QStringLiteral("Không lưu được nhắc hẹn: ") + core::errorText(error), 4000, true);
+            actions_.snack(QStringLiteral("Không lưu được nhắc hẹn: ") + widgets::shownError(std::current_exception()),
+                           4000, true);
     }
 }
 

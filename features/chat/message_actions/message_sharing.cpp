@@ -3,11 +3,11 @@
 #include "core/media/media_file_actions.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/media/media_saver.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/chat/message_actions/message_action_rules.h"
 #include "features/chat/message_actions/message_actions_controller.h"
 #include "features/chat/message_actions/messenger_snack_bar_host.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -61,8 +61,8 @@ QCoro::Task<void> MessageSharing::runShare(TimelineMessage shown)
     try {
         result = co_await core::MediaSaver::prepareDecryptedFileForShare(shown.eventId, defaultShareName(shown),
                                                                         actions_.roomId());
-    } catch (const std::exception& error) {
-        result.errorMessage = core::errorText(error);
+    } catch (const std::exception&) {
+        result.errorMessage = widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;
@@ -128,9 +128,10 @@ QCoro::Task<void> MessageSharing::runSaveToCloud(TimelineMessage shown)
                     Q_EMIT self->cloudRoomRequested(cloudId);
             },
             QColor::fromRgba(kSuccessGreen));
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            actions_.snack(QStringLiteral("Lỗi lưu vào Cloud: ") + core::errorText(error), 4000, true);
+            actions_.snack(QStringLiteral("Lỗi lưu vào Cloud: ") + widgets::shownError(std::current_exception()), 4000,
+                           true);
     }
 }
 
@@ -180,9 +181,9 @@ QCoro::Task<void> MessageSharing::runForward(TimelineMessage shown, QString targ
         const QString sent = co_await service->forwardMessage(actions_.roomId(), targetRoomId, shown);
         if (self)
             actions_.toast(sent.isEmpty() ? kForwardFailed : QStringLiteral("Đã chuyển tiếp tới ") + targetName);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            actions_.toast(QStringLiteral("Lỗi chuyển tiếp: ") + core::errorText(error));
+            actions_.toast(QStringLiteral("Lỗi chuyển tiếp: ") + widgets::shownError(std::current_exception()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/rooms/matrix_room_service.h"
 #include "features/chat/polls_tasks/room_action.h"
 #include "platform/matrix/matrix_client.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -124,8 +125,8 @@ void CreatePollController::submit()
             core::MatrixPoll poll = buildPoll(draft, QUuid::createUuid().toString(QUuid::WithoutBraces), userId,
                                               name, QDateTime::currentDateTime());
             sentEventId(co_await rooms.sendPoll(std::move(poll), roomId));
-        } catch (const std::exception& error) {
-            failure = QStringLiteral("Không thể tạo bình chọn: ") + actionErrorText(error);
+        } catch (const std::exception&) {
+            failure = QStringLiteral("Không thể tạo bình chọn: ") + widgets::shownError(std::current_exception());
         }
         if (!self)
             co_return;

@@ -6,6 +6,7 @@
 #include "features/chat/media_ai/media_ai_sheet_host.h"
 #include "features/chat/polls_tasks/room_action.h"
 #include "platform/matrix/matrix_client.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -186,8 +187,8 @@ void CreateTaskController::submit()
             core::MatrixTask task = buildTask(draft, userId, name, now);
             auto sending = rooms.sendTask(roomId, std::move(task));
             sentEventId(co_await std::move(sending));
-        } catch (const std::exception& error) {
-            failure = QStringLiteral("Lỗi tạo nhiệm vụ: ") + actionErrorText(error);
+        } catch (const std::exception&) {
+            failure = QStringLiteral("Lỗi tạo nhiệm vụ: ") + widgets::shownError(std::current_exception());
         }
         if (!self)
             co_return;

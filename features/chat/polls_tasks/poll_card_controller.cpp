@@ -5,6 +5,7 @@
 #include "features/chat/polls_tasks/poll_card_rules.h"
 #include "features/chat/polls_tasks/room_action.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -154,8 +155,8 @@ void PollCardController::sendVote(bool allowEmpty)
         try {
             core::MatrixRoomService& rooms = joinedRoomService(roomId);
             sentEventId(co_await rooms.votePoll(eventId, pollId, roomId, selection));
-        } catch (const std::exception& error) {
-            failure = QStringLiteral("Không thể gửi bình chọn: ") + actionErrorText(error);
+        } catch (const std::exception&) {
+            failure = QStringLiteral("Không thể gửi bình chọn: ") + widgets::shownError(std::current_exception());
         }
         if (!self)
             co_return;
@@ -177,9 +178,9 @@ void PollCardController::closePoll()
         try {
             core::MatrixRoomService& rooms = joinedRoomService(roomId);
             sentEventId(co_await rooms.closePoll(eventId, pollId, roomId));
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
             // Said in a snack bar rather than left to the log of escaped errors.
-            failure = QStringLiteral("Không thể đóng cuộc bình chọn: ") + actionErrorText(error);
+            failure = QStringLiteral("Không thể đóng cuộc bình chọn: ") + widgets::shownError(std::current_exception());
         }
         if (!self)
             co_return;

@@ -1,8 +1,6 @@
 #include "features/chat/polls_tasks/room_action.h"
 
-#include "core/matrix/matrix_service_error.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/rooms/sending/message_send_exception.h"
 
 #include <QCoroTask>
 
@@ -28,17 +26,6 @@ QString sentEventId(const QString& eventId)
     if (eventId.isEmpty())
         throw RoomActionRefused(QStringLiteral("Bạn không ở trong phòng chat này."));
     return eventId;
-}
-
-QString actionErrorText(const std::exception& error)
-{
-    if (const auto* refused = dynamic_cast<const RoomActionRefused*>(&error))
-        return refused->message();
-    if (const auto* send = dynamic_cast<const core::MessageSendException*>(&error))
-        return send->message();
-    if (const auto* service = dynamic_cast<const core::MatrixServiceError*>(&error))
-        return service->message();
-    return QString::fromUtf8(error.what());
 }
 
 void recallThreadMessage(const QString& roomId, const QString& eventId)

@@ -30,9 +30,6 @@ core::MatrixRoomService& joinedRoomService(const QString& roomId);
 // the send, which is refused.
 QString sentEventId(const QString& eventId);
 
-// The sentence of a failure: the message of our own error types, else what().
-QString actionErrorText(const std::exception& error);
-
 // Recalls a message of the thread views, whose timeline shows what became of
 // it; skipped while there is no room service.
 void recallThreadMessage(const QString& roomId, const QString& eventId);

@@ -2,6 +2,7 @@
 
 #include "core/rooms/matrix_room_service.h"
 #include "features/chat/polls_tasks/room_action.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 namespace tessaly::features::chat {
 
@@ -21,9 +22,10 @@ QCoro::Task<TaskActionOutcome> addTaskNote(QString roomId, QString taskEventId, 
     try {
         core::MatrixRoomService& rooms = joinedRoomService(roomId);
         sentEventId(co_await rooms.addTaskNote(note, roomId, taskEventId, task.id));
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         // Said rather than left to the log of escaped errors.
-        co_return TaskActionOutcome{QStringLiteral("Không thể lưu ghi chú: ") + actionErrorText(error),
+        co_return TaskActionOutcome{QStringLiteral("Không thể lưu ghi chú: ") +
+                                        widgets::shownError(std::current_exception()),
                                     QStringLiteral("error")};
     }
     co_return TaskActionOutcome{QStringLiteral("Đã cập nhật ghi chú tiến độ!"), QStringLiteral("success"), true};
@@ -34,8 +36,9 @@ QCoro::Task<TaskActionOutcome> remindTaskAssignee(QString roomId, core::MatrixTa
     try {
         core::MatrixRoomService& rooms = joinedRoomService(roomId);
         sentEventId(co_await rooms.pingTaskAssignee(roomId, std::move(task)));
-    } catch (const std::exception& error) {
-        co_return TaskActionOutcome{QStringLiteral("Lỗi: ") + actionErrorText(error), QStringLiteral("error")};
+    } catch (const std::exception&) {
+        co_return TaskActionOutcome{QStringLiteral("Lỗi: ") + widgets::shownError(std::current_exception()),
+                                    QStringLiteral("error")};
     }
     co_return TaskActionOutcome{QStringLiteral("🔔 Đã gửi tin nhắn nhắc nhở vào phòng chat!"), QStringLiteral("info"),
                                 true};

@@ -2,6 +2,7 @@
 
 #include "features/chat/polls_tasks/room_action.h"
 #include "features/chat/polls_tasks/task_actions.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -64,8 +65,8 @@ void TaskCardController::toggleStatus()
         QString failure;
         try {
             next = co_await toggleTaskStatus(roomId, eventId, std::move(task));
-        } catch (const std::exception& error) {
-            failure = QStringLiteral("Không thể cập nhật trạng thái: ") + actionErrorText(error);
+        } catch (const std::exception&) {
+            failure = QStringLiteral("Không thể cập nhật trạng thái: ") + widgets::shownError(std::current_exception());
         }
         if (!self)
             co_return;

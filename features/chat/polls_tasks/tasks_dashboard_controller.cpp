@@ -6,6 +6,7 @@
 #include "features/chat/polls_tasks/task_actions.h"
 #include "features/chat/polls_tasks/tasks_dashboard_rules.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -126,10 +127,10 @@ void TasksDashboardController::toggleStatus(const QString& key)
             const QString roomId = *task.roomId;
             const QString eventId = task.eventId;
             co_await toggleTaskStatus(roomId, eventId, std::move(task));
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
             if (self)
-                Q_EMIT self->feedback(QStringLiteral("Lỗi cập nhật: ") + actionErrorText(error), kDashboardFeedbackMs,
-                                      QStringLiteral("error"));
+                Q_EMIT self->feedback(QStringLiteral("Lỗi cập nhật: ") + widgets::shownError(std::current_exception()),
+                                      kDashboardFeedbackMs, QStringLiteral("error"));
         }
         if (self)
             self->refresh();

@@ -5,11 +5,11 @@
 #include "core/matrix/organisation_settings.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/rooms/sending/message_send_exception.h"
 #include "core/rooms/timeline_notifier.h"
 #include "core/voip/orvex_meet_service.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -21,13 +21,6 @@ namespace {
 using core::OrvexMeetService;
 
 const QString kNoClient = QStringLiteral("Matrix client not initialized");
-
-QString errorText(const std::exception& error)
-{
-    if (const auto* send = dynamic_cast<const core::MessageSendException*>(&error))
-        return send->message();
-    return QString::fromUtf8(error.what());
-}
 
 } // namespace
 
@@ -132,8 +125,8 @@ void RoomCallsController::sendMeetingLinkAndJoin()
         std::optional<QString> failure;
         try {
             co_await rooms->sendTextMessage(roomId, invitation);
-        } catch (const std::exception& error) {
-            failure = errorText(error);
+        } catch (const std::exception&) {
+            failure = widgets::shownError(std::current_exception());
         }
         if (!self || self->roomId_ != roomId)
             co_return;

@@ -5,6 +5,7 @@
 #include "features/chat/thread_state/room_read_request.h"
 #include "features/chat/thread_state/thread_summary_provider.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -15,11 +16,6 @@ using core::RoomPushRuleState;
 
 constexpr int kFeedbackMs = 4000;
 constexpr int kMarkedReadMs = 2000;
-
-QString failureText(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 } // namespace
 
@@ -94,8 +90,8 @@ void RoomInfoSheetController::toggleNotifications()
                 outcome = QStringLiteral("🔔 Đã bật thông báo cho cuộc trò chuyện");
             else
                 outcome = QStringLiteral("🔕 Đã tắt thông báo cuộc trò chuyện này");
-        } catch (const std::exception& error) {
-            outcome = QStringLiteral("Lỗi cài đặt thông báo: ") + failureText(error);
+        } catch (const std::exception&) {
+            outcome = QStringLiteral("Lỗi cài đặt thông báo: ") + widgets::shownError(std::current_exception());
         }
         if (!self)
             co_return;
@@ -129,9 +125,10 @@ void RoomInfoSheetController::leave(bool isGroup, int sessionGenerationAtConfirm
         try {
             if (core::MatrixRoomService* rooms = core::MatrixRoomService::existing())
                 left = co_await rooms->leaveRoom(roomId);
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
             if (self && self->sessionGeneration() == generation)
-                Q_EMIT self->feedback(QStringLiteral("Lỗi: ") + failureText(error), kFeedbackMs);
+                Q_EMIT self->feedback(QStringLiteral("Lỗi: ") + widgets::shownError(std::current_exception()),
+                                      kFeedbackMs);
             co_return;
         }
         if (!self || self->sessionGeneration() != generation)

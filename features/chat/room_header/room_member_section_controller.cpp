@@ -11,6 +11,7 @@
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -272,9 +273,9 @@ void RoomMemberSectionController::runMemberAction(QString value, QString userId)
             } else {
                 co_return;
             }
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
             if (self)
-                Q_EMIT self->toast(failurePrefix + QString::fromUtf8(error.what()));
+                Q_EMIT self->toast(failurePrefix + widgets::shownError(std::current_exception()));
             co_return;
         }
         if (!self)

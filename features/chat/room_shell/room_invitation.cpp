@@ -5,6 +5,7 @@
 #include "features/chat/room_shell/stranger_banner_texts.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -47,9 +48,9 @@ void RoomInvitation::accept()
         try {
             const std::string id = roomId.toStdString();
             co_await api->join(id);
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
             if (self)
-                self->screen_.tell(QStringLiteral("Lỗi: ") + QString::fromUtf8(error.what()), true);
+                self->screen_.tell(QStringLiteral("Lỗi: ") + widgets::shownError(std::current_exception()), true);
             co_return;
         }
         if (!self)
@@ -69,9 +70,9 @@ void RoomInvitation::decline(int sessionGenerationAtConfirm)
         try {
             if (core::MatrixRoomService* service = self->screen_.rooms())
                 left = co_await service->leaveRoom(roomId);
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
             if (self)
-                self->screen_.tell(QStringLiteral("Lỗi: ") + QString::fromUtf8(error.what()), true);
+                self->screen_.tell(QStringLiteral("Lỗi: ") + widgets::shownError(std::current_exception()), true);
             co_return;
         }
         if (!self || self->sessionGeneration() != generation)

@@ -4,7 +4,6 @@
 #include "core/providers/web_frame_providers.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/people/users/company_directory.h"
-#include "core/services/error_type_name.h"
 #include "core/utils/desktop_layout.h"
 #include "features/chat/attachments/chat_attachment_controller.h"
 #include "features/chat/room_tools/avatar_jpeg.h"
@@ -12,6 +11,7 @@
 #include "platform/matrix/matrix_client.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -132,10 +132,10 @@ void CreateGroupController::performSearch(QString query)
                 co_return;
             self->searchResults_ = std::move(found);
             self->searching_ = false;
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
             if (!self)
                 co_return;
-            self->searchError_ = core::errorText(error);
+            self->searchError_ = widgets::shownError(std::current_exception());
             self->searching_ = false;
         }
         self->recompute();
@@ -256,8 +256,8 @@ void CreateGroupController::pickAvatar()
     try {
         if (const std::optional<PickedPicture> picked = pickPicture(*files, QStringLiteral("Chọn ảnh đại diện nhóm")))
             setAvatar(picked->bytes, picked->fileName);
-    } catch (const std::exception& error) {
-        Q_EMIT feedback(failure + core::errorText(error), kGroupFeedbackMs);
+    } catch (const std::exception&) {
+        Q_EMIT feedback(failure + widgets::shownError(std::current_exception()), kGroupFeedbackMs);
     }
 }
 
@@ -310,12 +310,14 @@ void CreateGroupController::create(double windowWidth, double windowHeight)
                 throw std::runtime_error("Matrix client not initialized");
             roomId = co_await rooms->createGroup(self->avatarBytes_, self->avatarFileName_, self->encrypted_,
                                                  std::move(invites), self->public_, name, std::move(topic));
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
             if (!self)
                 co_return;
             self->creating_ = false;
             Q_EMIT self->changed();
-            Q_EMIT self->feedback(QStringLiteral("Không thể tạo nhóm: ") + core::errorText(error), kGroupFeedbackMs);
+            Q_EMIT self->feedback(QStringLiteral("Không thể tạo nhóm: ") +
+                                      widgets::shownError(std::current_exception()),
+                                  kGroupFeedbackMs);
             co_return;
         }
         if (!self)

@@ -55,13 +55,7 @@ QString PinnedMessagesController::pinnedError() const
     const auto& pinned = providers_.read(core::pinnedEventIdsStreamProvider(roomId_)).value();
     if (!pinned.hasError())
         return {};
-    try {
-        std::rethrow_exception(pinned.error);
-    } catch (const std::exception& error) {
-        return QStringLiteral("Lỗi tải tin nhắn ghim: ") + QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("Lỗi tải tin nhắn ghim: ");
-    }
+    return QStringLiteral("Lỗi tải tin nhắn ghim: ") + pinnedFailure_.text(pinned.error);
 }
 
 void PinnedMessagesController::recompute()

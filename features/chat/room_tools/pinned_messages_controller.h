@@ -2,6 +2,7 @@
 
 #include "features/chat/room_header/room_scoped_controller.h"
 #include "features/chat/room_header/timeline_follower.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QObject>
 #include <QString>
@@ -55,6 +56,7 @@ private:
     int pinnedIdCount_ = 0;
     QVariantList pinnedCards_;
     QVariantList starredCards_;
+    widgets::ShownFailure pinnedFailure_;
 };
 
 } // namespace tessaly::features::chat

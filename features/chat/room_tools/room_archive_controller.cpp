@@ -2,11 +2,11 @@
 
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/timeline_notifier.h"
-#include "core/services/error_type_name.h"
 #include "core/services/spawn_task.h"
 #include "platform/state/view_providers.h"
 #include "platform/ui/relative_time.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/rich_text/link_launcher.h"
 
 #include <QPointer>
@@ -211,8 +211,8 @@ void RoomArchiveController::toggleTask(const QString& eventId)
         try {
             if ((co_await rooms->updateTaskStatus(next, roomId, eventId, taskId)).isEmpty())
                 failure = QStringLiteral("không tìm thấy phòng");
-        } catch (const std::exception& error) {
-            failure = core::errorText(error);
+        } catch (const std::exception&) {
+            failure = widgets::shownError(std::current_exception());
         }
         if (self && !failure.isEmpty())
             Q_EMIT self->failed(QStringLiteral("Không thể cập nhật nhiệm vụ: ") + failure);

@@ -4,12 +4,12 @@
 #include "core/l10n/four_language_text.h"
 #include "core/notifications/notification_settings_service.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/services/error_type_name.h"
 #include "features/chat/media_ai/media_ai_consent.h"
 #include "features/chat/room_tools/room_info_edits.h"
 #include "features/chat/room_tools/room_settings_rules.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -232,8 +232,8 @@ void RoomSettingsController::save(const QString& name, const QString& topic)
             if (!client)
                 throw std::runtime_error("Matrix client not initialized");
             co_await applyRoomInfoEdit(*client, std::move(edit));
-        } catch (const std::exception& error) {
-            outcome = QStringLiteral("Không thể lưu thông tin phòng: ") + core::errorText(error);
+        } catch (const std::exception&) {
+            outcome = QStringLiteral("Không thể lưu thông tin phòng: ") + widgets::shownError(std::current_exception());
             failed = true;
         }
         if (!self)

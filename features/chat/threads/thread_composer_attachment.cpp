@@ -5,6 +5,7 @@
 #include "features/chat/attachments/chat_attachment_controller.h"
 #include "features/chat/attachments/media_preview_item.h"
 #include "platform/plugins/file_selector_plugin.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -106,8 +107,8 @@ void ThreadComposerAttachment::pickImage()
         if (!picked.mimeType.isEmpty())
             mimeType = picked.mimeType;
         set({.bytes = std::move(picked.bytes), .name = name, .mimeType = mimeType});
-    } catch (const std::exception& error) {
-        Q_EMIT feedback(kImageErrorPrefix + QString::fromUtf8(error.what()), kPickFeedbackMs);
+    } catch (const std::exception&) {
+        Q_EMIT feedback(kImageErrorPrefix + widgets::shownError(std::current_exception()), kPickFeedbackMs);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "features/chat/polls_tasks/room_action.h"
 #include "features/chat/threads/thread_composer_attachment.h"
 #include "features/chat/threads/thread_view_controller.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -38,12 +39,10 @@ SendFailure describeSendFailure(const std::exception& error)
     return {QStringLiteral("Không thể gửi phản hồi. Nội dung được giữ lại.")};
 }
 
-// A media send's failures reach the composer as they are.
-SendFailure describeMediaFailure(const std::exception& error)
+// Inside a handler: a media send's failure in the user's words.
+SendFailure describeMediaFailure()
 {
-    if (const auto* send = dynamic_cast<const MessageSendException*>(&error))
-        return {send->message()};
-    return {QString::fromUtf8(error.what())};
+    return {widgets::shownError(std::current_exception())};
 }
 
 } // namespace
@@ -111,7 +110,7 @@ QCoro::Task<void> ThreadViewController::sendReply(QString text, std::optional<Ti
             *echoed = true;
         }
     } catch (const std::exception& error) {
-        failure = withMedia ? describeMediaFailure(error) : describeSendFailure(error);
+        failure = withMedia ? describeMediaFailure() : describeSendFailure(error);
     }
     if (!failure || failure->outcomeKnown)
         prepared.finish(!failure || *echoed);

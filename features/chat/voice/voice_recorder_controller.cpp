@@ -2,9 +2,9 @@
 
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/sending/message_send_exception.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/chat/voice/voice_duration_text.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -187,7 +187,7 @@ QCoro::Task<void> VoiceRecorderController::runSend()
     } catch (const core::MessageSendException& error) {
         failure = error.message();
     } catch (...) {
-        failure = core::errorText(std::current_exception());
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;

@@ -3,6 +3,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/guarded_zone.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -31,8 +32,8 @@ QCoro::Task<void> MyCloudController::run(int attempt)
         if (!rooms || !core::MatrixService::instance().isLoggedIn())
             throw std::runtime_error("Dịch vụ Matrix chưa sẵn sàng");
         roomId = co_await rooms->getOrCreateSelfChatRoom();
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+    } catch (const std::exception&) {
+        failure = widgets::shownError(std::current_exception());
         if (failure.isEmpty())
             failure = QStringLiteral("Lỗi không xác định");
     }

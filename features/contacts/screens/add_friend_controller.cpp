@@ -14,6 +14,7 @@
 #include "platform/plugins/plugin_registry.h"
 #include "platform/plugins/share_plugin.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -151,7 +152,7 @@ QCoro::Task<void> AddFriendController::runSearch(QString text, int serial)
     try {
         for (const core::MatrixProfile& profile : co_await searchUsers(text))
             rows << resultRow(profile);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         core::AppLogService::warn(u"User search failed"_s, u"FRIENDS"_s, core::errorTypeName(std::current_exception()));
         rows.clear();
     }
@@ -174,8 +175,8 @@ QCoro::Task<void> AddFriendController::runStartChat(QString userId)
     QString failure;
     try {
         roomId = co_await roomService().createDM(userId);
-    } catch (const std::exception& error) {
-        failure = core::errorText(error);
+    } catch (const std::exception&) {
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;
@@ -206,9 +207,9 @@ QCoro::Task<void> AddFriendController::runFriendRequest(QString userId, QString 
             ownMemberName = friendReadableName(room->memberState(own.toStdString()), own);
         greeting = FriendGreeting::between(ownMemberName, own, displayName, userId);
         co_await rooms.sendMessage(greeting->text(), roomId);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         greeting.reset();
-        failure = core::errorText(error);
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;

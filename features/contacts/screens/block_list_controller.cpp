@@ -1,8 +1,8 @@
 #include "features/contacts/screens/block_list_controller.h"
 
 #include "core/providers/session_providers.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 namespace tessaly::features::contacts {
 
@@ -39,8 +39,8 @@ QCoro::Task<void> BlockListController::runLoad()
     QString failure;
     try {
         loaded = co_await users.getBlockedUsers();
-    } catch (const std::exception& error) {
-        failure = core::errorText(error);
+    } catch (const std::exception&) {
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;
@@ -62,8 +62,8 @@ QCoro::Task<void> BlockListController::runUnblock(QString userId)
     try {
         co_await users.unblockUser(userId);
         unblocked = true;
-    } catch (const std::exception& error) {
-        failure = core::errorText(error);
+    } catch (const std::exception&) {
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;

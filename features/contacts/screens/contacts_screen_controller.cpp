@@ -7,15 +7,9 @@
 #include "features/contacts/screens/contacts_directory_tab.h"
 #include "features/contacts/screens/contacts_groups_tab.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 namespace tessaly::features::contacts {
-
-QString contactsErrorText(const std::exception& error)
-{
-    if (const auto* session = dynamic_cast<const core::MatrixServiceError*>(&error))
-        return session->message();
-    return QString::fromUtf8(error.what());
-}
 
 ContactsScreenController::ContactsScreenController(QObject* parent)
     : ContactsScreenController(*platform::viewProviders(), parent)
@@ -113,9 +107,9 @@ void ContactsScreenController::startChat(const QString& userId)
             const QString roomId = co_await service->createDM(userId);
             if (self)
                 Q_EMIT self->chatOpened(core::roomRoutePath(roomId));
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
             if (self)
-                Q_EMIT self->failed(QStringLiteral("Lỗi: ") + contactsErrorText(error));
+                Q_EMIT self->failed(QStringLiteral("Lỗi: ") + widgets::shownError(std::current_exception()));
         }
     }(this, service, userId);
 }

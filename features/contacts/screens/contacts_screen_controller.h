@@ -120,7 +120,4 @@ private:
     ContactsGroupsTab* groups_ = nullptr;
 };
 
-// The text a snack bar shows after "Lỗi: ".
-QString contactsErrorText(const std::exception& error);
-
 } // namespace tessaly::features::contacts

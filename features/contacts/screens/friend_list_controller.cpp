@@ -3,12 +3,12 @@
 #include "core/matrix/matrix_service_error.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/room_route_path.h"
 #include "core/utils/vietnamese_text.h"
 #include "features/contacts/providers/friends_providers.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 namespace tessaly::features::contacts {
 
@@ -38,7 +38,7 @@ void FriendListController::follow()
         errorText_.clear();
     } else {
         status_ = Error;
-        errorText_ = core::errorText(value.error);
+        errorText_ = widgets::shownError(value.error);
     }
     Q_EMIT listChanged();
 }
@@ -87,8 +87,8 @@ QCoro::Task<void> FriendListController::runStartChat(QString userId)
         if (!rooms)
             throw core::MatrixServiceError(u"Matrix client not initialized"_s);
         roomId = co_await rooms->createDM(userId);
-    } catch (const std::exception& error) {
-        failure = core::errorText(error);
+    } catch (const std::exception&) {
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;

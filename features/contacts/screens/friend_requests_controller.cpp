@@ -1,7 +1,6 @@
 #include "features/contacts/screens/friend_requests_controller.h"
 
 #include "core/rooms/matrix_room_service.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/contacts/models/friend_names.h"
 #include "features/contacts/providers/friends_providers.h"
@@ -80,7 +79,7 @@ void FriendRequestsController::follow(Page& page,
         return;
     if (value.hasError()) {
         page.status = 1;
-        page.error = core::errorText(value.error);
+        page.error = widgets::shownError(value.error);
         return;
     }
     page.status = 2;

@@ -1,14 +1,13 @@
 // The profile view's actions: message, call, block and opening a shared group.
 #include "features/contacts/screens/user_profile_controller.h"
 
-#include "core/matrix/matrix_service_error.h"
 #include "core/providers/session_providers.h"
 #include "core/providers/web_frame_providers.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/contacts/providers/profile_room_providers.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -16,14 +15,6 @@ namespace tessaly::features::contacts {
 namespace {
 
 const QString kErrorTone = QStringLiteral("error");
-
-// A session error shows its own message, without the type in front.
-QString shownError(const std::exception& error)
-{
-    if (const auto* session = dynamic_cast<const core::MatrixServiceError*>(&error))
-        return session->message();
-    return core::errorText(error);
-}
 
 } // namespace
 
@@ -77,12 +68,13 @@ QCoro::Task<void> UserProfileController::runDirectChat(Owner owner)
             selectInFrame(*roomId);
             Q_EMIT chatRequested(*roomId);
         }
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (!self)
             co_return;
         // A failure of another load, user or account ends as silently as its success would.
         if (actsFor(owner))
-            Q_EMIT feedback(QStringLiteral("Lỗi mở cuộc trò chuyện: ") + shownError(error), kErrorTone);
+            Q_EMIT feedback(QStringLiteral("Lỗi mở cuộc trò chuyện: ") + widgets::shownError(std::current_exception()),
+                            kErrorTone);
     }
     setBusy(false);
 }
@@ -110,11 +102,12 @@ QCoro::Task<void> UserProfileController::runCall(Owner owner, QVariantMap call)
             call.insert(QStringLiteral("roomId"), *roomId);
             Q_EMIT callRequested(call);
         }
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (!self)
             co_return;
         if (actsFor(owner))
-            Q_EMIT feedback(QStringLiteral("Lỗi khởi tạo cuộc gọi: ") + shownError(error), kErrorTone);
+            Q_EMIT feedback(QStringLiteral("Lỗi khởi tạo cuộc gọi: ") + widgets::shownError(std::current_exception()),
+                            kErrorTone);
     }
     setBusy(false);
 }
@@ -135,9 +128,9 @@ QCoro::Task<void> UserProfileController::runBlockToggle(QString userId, bool was
             co_await users.unblockUser(userId);
         else
             co_await users.blockUser(userId);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            Q_EMIT feedback(QStringLiteral("Lỗi: ") + shownError(error), kErrorTone);
+            Q_EMIT feedback(QStringLiteral("Lỗi: ") + widgets::shownError(std::current_exception()), kErrorTone);
         co_return;
     }
     // Told only for the user it was asked for: another profile shows its own state.

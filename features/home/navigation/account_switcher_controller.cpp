@@ -3,10 +3,10 @@
 #include "core/matrix/matrix_auth_notifier.h"
 #include "core/matrix/matrix_service.h"
 #include "core/providers/session_providers.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QDateTime>
@@ -128,13 +128,13 @@ QCoro::Task<void> AccountSwitcherController::runSwitch(QString userId)
         co_await MatrixService::instance().switchAccount(userId);
         const QString active = MatrixService::instance().userId().value_or(QString());
         if (active != userId) {
-            failure = QStringLiteral("Exception: Chuyển tài khoản không thành công (đang hoạt động: ") + active
-                      + QStringLiteral(")");
+            failure =
+                QStringLiteral("Chuyển tài khoản không thành công (đang hoạt động: ") + active + QStringLiteral(")");
         } else {
             invalidateSessionState();
         }
-    } catch (const std::exception& error) {
-        failure = core::errorText(error);
+    } catch (const std::exception&) {
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;
@@ -176,8 +176,8 @@ QCoro::Task<void> AccountSwitcherController::runRemoval(QString userId)
     std::optional<QString> failure;
     try {
         co_await MatrixService::instance().removeSavedAccount(userId);
-    } catch (const std::exception& error) {
-        failure = core::errorText(error);
+    } catch (const std::exception&) {
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;

@@ -4,10 +4,10 @@
 #include "core/providers/admin_providers.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/home/navigation/navigation_labels.h"
 #include "platform/state/view_providers.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QPointer>
@@ -182,7 +182,7 @@ QCoro::Task<void> WebNavigationRailController::runCreation(bool isPublic, QStrin
     creating_ = false;
     Q_EMIT creatingChanged();
     if (failure) {
-        showError(core::errorText(failure));
+        showError(widgets::shownError(failure));
         co_return;
     }
     Q_EMIT spaceCreated(roomId);

@@ -7,6 +7,7 @@
 #include "features/chat/composer/bind_composer_draft.h"
 #include "features/chat/composer/composer_draft_session.h"
 #include "platform/plugins/file_selector_plugin.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -222,9 +223,10 @@ QCoro::Task<void> PaneThreadComposer::pick(ImagePicker picker)
                                                       QStringLiteral(".jpg")
                                                 : file->name;
         Q_EMIT self->changed();
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (current())
-            Q_EMIT self->snackBar(QStringLiteral("Lỗi chọn hình: ") + QString::fromUtf8(error.what()), 4000);
+            Q_EMIT self->snackBar(QStringLiteral("Lỗi chọn hình: ") + widgets::shownError(std::current_exception()),
+                                  4000);
     }
 }
 

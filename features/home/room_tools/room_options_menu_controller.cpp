@@ -3,6 +3,7 @@
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/room_title_resolver.h"
 #include "features/chat/thread_state/room_read_request.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -24,9 +25,10 @@ QVariantMap entry(const QString& key, const QString& label, const QString& icon,
             {QStringLiteral("setApart"), setApart}};
 }
 
-QString failureText(const std::exception& error)
+// Inside a handler: the failure being handled.
+QString failureText()
 {
-    return QStringLiteral("Lỗi: ") + QString::fromUtf8(error.what());
+    return QStringLiteral("Lỗi: ") + widgets::shownError(std::current_exception());
 }
 
 } // namespace
@@ -268,9 +270,9 @@ QCoro::Task<void> RoomOptionsMenuController::toggleFavourite()
         co_await ops_.toggleFavourite(roomId);
         if (self)
             self->say(done);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            self->say(failureText(error), kFailureFeedback);
+            self->say(failureText(), kFailureFeedback);
     }
 }
 
@@ -285,9 +287,9 @@ QCoro::Task<void> RoomOptionsMenuController::moveToTop()
         co_await ops_.moveToTop(roomId);
         if (self)
             self->say(done);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            self->say(failureText(error), kFailureFeedback);
+            self->say(failureText(), kFailureFeedback);
     }
 }
 
@@ -329,9 +331,9 @@ QCoro::Task<void> RoomOptionsMenuController::leaveRoom()
             self->say(done);
         else
             self->say(QStringLiteral("Không thể rời khỏi phòng. Vui lòng thử lại."), kFailureFeedback);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self && generationOf() == generation)
-            self->say(failureText(error));
+            self->say(failureText());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/media/picked_photo_quality.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/plugin_registry.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/media/camera_photo.h"
 
 #include <QFile>
@@ -90,7 +91,7 @@ QCoro::Task<void> AvatarUpload::upload(QByteArray bytes, QString fileName)
     uploading_ = false;
     Q_EMIT uploadingChanged();
     if (failure)
-        Q_EMIT failed(kFailurePrefix + failureText(failure));
+        Q_EMIT failed(kFailurePrefix + widgets::shownError(failure));
     else
         Q_EMIT succeeded(QStringLiteral("Cập nhật ảnh đại diện thành công!"));
 }

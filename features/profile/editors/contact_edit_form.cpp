@@ -2,6 +2,7 @@
 
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -106,7 +107,7 @@ QCoro::Task<void> ContactEditForm::write(SavePlan plan)
         co_return;
     setSaving(false);
     if (failure)
-        Q_EMIT saveFailed(failureText(failure));
+        Q_EMIT saveFailed(widgets::shownError(failure));
     else
         Q_EMIT saved(plan.name);
 }

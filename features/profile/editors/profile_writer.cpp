@@ -66,15 +66,4 @@ void raiseOwnProfileRevision()
     }
 }
 
-QString failureText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        return QString::fromUtf8(failure.what());
-    } catch (...) {
-        return QStringLiteral("Lỗi không xác định");
-    }
-}
-
 } // namespace tessaly::features::profile

@@ -38,7 +38,4 @@ void setProfileWriterFactoryForTesting(ProfileWriterFactory factory);
 // Every view showing the own profile reloads.
 void raiseOwnProfileRevision();
 
-// The text a failed step reports.
-QString failureText(const std::exception_ptr& error);
-
 } // namespace tessaly::features::profile

@@ -8,6 +8,7 @@
 #include "features/profile/screens/own_profile_view.h"
 #include "platform/state/view_providers.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -220,8 +221,8 @@ void OwnProfileController::logout()
         std::optional<QString> failure;
         try {
             co_await core::MatrixService::instance().logout();
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
+        } catch (const std::exception&) {
+            failure = widgets::shownError(std::current_exception());
         }
         if (!self)
             co_return;

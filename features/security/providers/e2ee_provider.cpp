@@ -3,6 +3,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/utils/debug_console.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <algorithm>
 #include <exception>
@@ -10,6 +11,7 @@
 namespace tessaly::features::security {
 namespace {
 
+// Kept as it stands: the recovery key setup screen reads the server's codes in it.
 QString e2eeFailureText(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
@@ -90,9 +92,11 @@ QCoro::Task<void> E2EENotifier::checkSetupStatus()
                         .hasKeyBackup = backup == core::KeyBackupState::enabled,
                         .unverifiedDevices = std::move(unverified),
                         .isLoading = false});
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            publish(owner, {.setupState = E2EESetupState::error, .error = e2eeFailureText(error), .isLoading = false});
+            publish(owner, {.setupState = E2EESetupState::error,
+                            .error = widgets::shownError(std::current_exception()),
+                            .isLoading = false});
     }
 }
 
@@ -164,9 +168,11 @@ QCoro::Task<bool> E2EENotifier::restoreFromBackup(QString recoveryKey)
         if (!self || owner != currentOwner())
             co_return false;
         co_await crypto_.storeRecoveryKey(recoveryKey);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            publish(owner, {.error = QStringLiteral("Key restore failed: ") + e2eeFailureText(error), .isLoading = false});
+            publish(owner,
+                    {.error = QStringLiteral("Key restore failed: ") + widgets::shownError(std::current_exception()),
+                     .isLoading = false});
         co_return false;
     }
     if (!self)
@@ -186,9 +192,11 @@ QCoro::Task<bool> E2EENotifier::restoreFromPassphrase(QString passphrase)
     publish(owner, {.isLoading = true});
     try {
         co_await crypto_.restoreKeyBackupWithPassphrase(passphrase);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            publish(owner, {.error = QStringLiteral("Key restore failed: ") + e2eeFailureText(error), .isLoading = false});
+            publish(owner,
+                    {.error = QStringLiteral("Key restore failed: ") + widgets::shownError(std::current_exception()),
+                     .isLoading = false});
         co_return false;
     }
     if (!self)
@@ -213,9 +221,9 @@ QCoro::Task<QPointer<platform::matrix::KeyVerification>> E2EENotifier::startDevi
         if (owner != currentOwner())
             co_return QPointer<platform::matrix::KeyVerification>();
         co_return verification;
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            publish(owner, {.error = e2eeFailureText(error), .isLoading = false});
+            publish(owner, {.error = widgets::shownError(std::current_exception()), .isLoading = false});
     }
     co_return QPointer<platform::matrix::KeyVerification>();
 }

@@ -1,9 +1,9 @@
 #include "features/security/screens/device_verification_list_controller.h"
 
-#include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/security/models/device_icons.h"
 #include "features/security/providers/e2ee_provider.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -47,8 +47,8 @@ QCoro::Task<void> DeviceVerificationListController::runLoad()
     QString failure;
     try {
         co_await notifier.refreshDevices();
-    } catch (const std::exception& error) {
-        failure = core::errorText(error);
+    } catch (const std::exception&) {
+        failure = widgets::shownError(std::current_exception());
     }
     if (!self)
         co_return;

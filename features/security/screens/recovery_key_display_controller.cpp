@@ -3,6 +3,7 @@
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/guarded_zone.h"
 #include "platform/plugins/file_selector_plugin.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QFile>
 #include <QPointer>
@@ -61,13 +62,13 @@ QCoro::Task<void> RecoveryKeyDisplayController::readKey()
         key_ = std::move(key);
         loading_ = false;
         Q_EMIT changed();
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (!self)
             co_return;
         loading_ = false;
         Q_EMIT changed();
         if (view())
-            showSnackBar(u"Lỗi tải mã khôi phục: "_s + QString::fromUtf8(error.what()), Tone::error);
+            showSnackBar(u"Lỗi tải mã khôi phục: "_s + widgets::shownError(std::current_exception()), Tone::error);
     }
 }
 

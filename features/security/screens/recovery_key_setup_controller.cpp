@@ -4,6 +4,7 @@
 #include "core/utils/debug_console.h"
 #include "features/security/models/recovery_key_setup_failure.h"
 #include "features/security/providers/e2ee_provider.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -75,7 +76,7 @@ QCoro::Task<void> RecoveryKeySetupController::generate()
             co_return;
         generating_ = false;
         Q_EMIT changed();
-        showSnackBar(u"Lỗi tạo khóa bảo mật: "_s + QString::fromUtf8(error.what()), Tone::error);
+        showSnackBar(u"Lỗi tạo khóa bảo mật: "_s + widgets::shownError(std::current_exception()), Tone::error);
     }
 }
 
@@ -144,9 +145,9 @@ QCoro::Task<void> RecoveryKeySetupController::save(QString key)
         holder.completeSetup();
         if (self && mounted())
             Q_EMIT homeRequested();
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self && mounted())
-            showSnackBar(u"Lỗi: "_s + QString::fromUtf8(error.what()), Tone::error);
+            showSnackBar(u"Lỗi: "_s + widgets::shownError(std::current_exception()), Tone::error);
     }
     if (!self || !mounted())
         co_return;

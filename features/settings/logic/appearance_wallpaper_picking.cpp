@@ -7,6 +7,7 @@
 #include "features/settings/logic/appearance_settings_controller.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/plugin_registry.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -82,10 +83,10 @@ QCoro::Task<void> AppearanceSettingsController::pickAndStore()
             showSnackBar(QStringLiteral("✅ Đã cập nhật hình nền từ máy của bạn!"), Tone::success,
                          std::chrono::seconds(2));
         }
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self) {
             picking_ = false;
-            showSnackBar(QStringLiteral("Lỗi chọn ảnh: ") + QString::fromUtf8(error.what()), Tone::error);
+            showSnackBar(QStringLiteral("Lỗi chọn ảnh: ") + widgets::shownError(std::current_exception()), Tone::error);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/guarded_zone.h"
 #include "features/security/providers/e2ee_provider.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QPointer>
 
@@ -47,9 +48,9 @@ QCoro::Task<void> BackupRestoreController::refresh()
             hasBackup = co_await reader();
         else
             hasBackup = co_await crypto.readExistingBackup();
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         // A status that could not be read is never shown as "no backup".
-        statusError = QString::fromUtf8(error.what());
+        statusError = widgets::shownError(std::current_exception());
     }
     bool verified = false;
     try {

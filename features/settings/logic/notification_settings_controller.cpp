@@ -8,6 +8,7 @@
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/plugin_registry.h"
 #include "platform/ui/app_lifecycle.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QFileInfo>
 #include <array>
@@ -165,8 +166,9 @@ void NotificationSettingsController::pickCustomSoundFile()
             return;
         const QString path = picked.front();
         core::spawn(selectCustomFile(path, QFileInfo(path).fileName()));
-    } catch (const std::exception& error) {
-        showSnackBar(QStringLiteral("Lỗi chọn tệp âm thanh: ") + QString::fromUtf8(error.what()), Tone::error);
+    } catch (const std::exception&) {
+        showSnackBar(QStringLiteral("Lỗi chọn tệp âm thanh: ") + widgets::shownError(std::current_exception()),
+                     Tone::error);
     }
 }
 

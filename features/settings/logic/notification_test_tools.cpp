@@ -9,6 +9,7 @@
 #include "core/notifications/push_notification_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/services/guarded_zone.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QDateTime>
 
@@ -76,9 +77,9 @@ QCoro::Task<void> NotificationSettingsController::runPusherCheck()
     try {
         token = co_await push.getToken();
         co_await push.registerMatrixPusher(core::MatrixService::instance().clientOrNull());
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (*alive)
-            showSnackBar(QStringLiteral("Lỗi kết nối Pusher: ") + QString::fromUtf8(error.what()));
+            showSnackBar(QStringLiteral("Lỗi kết nối Pusher: ") + widgets::shownError(std::current_exception()));
         co_return;
     }
     if (!*alive)

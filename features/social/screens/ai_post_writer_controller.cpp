@@ -9,6 +9,7 @@
 #include "features/ai/widgets/ai_third_party_notice.h"
 #include "features/social/screens/ai_post_writer_labels.h"
 #include "features/social/screens/ai_post_writer_texts.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QCoroTimer>
@@ -167,7 +168,7 @@ QCoro::Task<void> AiPostWriterController::illustrateTask(QPointer<AiPostWriterCo
             co_return;
         bytes = co_await self->deps_.client->generateIllustrationBytes(config, source);
     } catch (...) {
-        const QString failure = core::errorText(std::current_exception());
+        const QString failure = widgets::shownError(std::current_exception());
         if (!self)
             co_return;
         self->endBusy(session);

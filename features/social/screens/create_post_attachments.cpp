@@ -2,6 +2,7 @@
 
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -69,13 +70,13 @@ std::optional<QList<QUrl>> CreatePostController::pick(PostComposerGateway::PickK
     try {
         return PostComposerGateway::instance().pickFiles(kind, label(title));
     } catch (const std::exception& error) {
-        const QString reason = QString::fromUtf8(error.what());
         if (kind == PostComposerGateway::PickKind::documents)
-            Q_EMIT toastRequested(label(failurePrefix) + reason, u"error_outline"_s);
+            Q_EMIT toastRequested(label(failurePrefix) + widgets::shownError(std::current_exception()),
+                                  u"error_outline"_s);
         else if (kind == PostComposerGateway::PickKind::video)
-            showSnackBar(label(failurePrefix) + reason, Tone::error);
+            showSnackBar(label(failurePrefix) + widgets::shownError(std::current_exception()), Tone::error);
         else
-            core::debugConsole(u"⚠️ Photo picker for the post composer: "_s + reason);
+            core::debugConsole(u"⚠️ Photo picker for the post composer: "_s + QString::fromUtf8(error.what()));
         return std::nullopt;
     }
 }
@@ -147,8 +148,8 @@ void CreatePostController::recordVideo()
     }
     try {
         recording_ = PostComposerGateway::instance().startCameraVideo();
-    } catch (const std::exception& error) {
-        showSnackBar(label("videoFailed") + QString::fromUtf8(error.what()), Tone::error);
+    } catch (const std::exception&) {
+        showSnackBar(label("videoFailed") + widgets::shownError(std::current_exception()), Tone::error);
         return;
     }
     recordingLimit_.start();

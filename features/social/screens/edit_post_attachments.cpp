@@ -5,6 +5,7 @@
 #include "core/services/guarded_zone.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/plugin_registry.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 namespace tessaly::features::social {
 namespace {
@@ -63,8 +64,8 @@ void EditPostController::pickDocuments()
 {
     try {
         take(intake_.fromLocalFiles(openFiles(label("addDocuments"), {}, true)), true);
-    } catch (const std::exception& error) {
-        Q_EMIT toastRequested(label("pickFailed") + QString::fromUtf8(error.what()), u"error_outline"_s);
+    } catch (const std::exception&) {
+        Q_EMIT toastRequested(label("pickFailed") + widgets::shownError(std::current_exception()), u"error_outline"_s);
     }
 }
 

@@ -60,9 +60,9 @@ QCoro::Task<PostAttachmentUploadResult> uploadPostAttachments(QList<PostMediaEnt
                                                               std::function<void(int k, int n)> onStep)
 {
     const int total = int(media.size() + files.size());
-    // A post names the session's own error: "MatrixServiceError: Not logged in".
+    // A post names the session's own error, without its kind in front.
     if (total > 0 && !core::MatrixService::instance().isLoggedIn())
-        throw SocialUploadError(QString::fromUtf8(core::MatrixServiceError(QStringLiteral("Not logged in")).what()));
+        throw SocialUploadError(core::MatrixServiceError(QStringLiteral("Not logged in")).message());
     int uploaded = 0;
     const auto step = [&] {
         if (onStep)

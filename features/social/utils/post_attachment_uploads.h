@@ -28,8 +28,7 @@ using PostVideoTest = std::function<bool(const PostMediaEntry&)>;
 // path is measured again and read only right before its own upload; one
 // that grew over the homeserver's limit is refused unread. Any failure ends
 // the whole upload with a SocialUploadError: nothing else ever stands in for
-// a file that did not upload. Signed out, its text is "MatrixServiceError:
-// Not logged in".
+// a file that did not upload. Signed out, its text is "Not logged in".
 QCoro::Task<PostAttachmentUploadResult> uploadPostAttachments(QList<PostMediaEntry> media,
                                                               QList<SocialIncomingFile> files, PostVideoTest isVideo,
                                                               std::function<void(int k, int n)> onStep);

@@ -108,4 +108,13 @@ QString shownError(const std::exception_ptr& error)
     return shownError(error, providers ? providers->read(core::localeProvider).value() : QStringLiteral("vi"));
 }
 
+QString ShownFailure::text(const std::exception_ptr& error) const
+{
+    if (error != error_) {
+        error_ = error;
+        text_ = error ? shownError(error) : QString();
+    }
+    return text_;
+}
+
 } // namespace tessaly::widgets

@@ -113,7 +113,7 @@ TEST_F(MatrixAuthNotifierTest, FailuresEndWithTheirTextInsteadOfWaiting)
 
     // The server's words are shown; its errcode stays the error's code.
     EXPECT_FALSE(awaitTask(notifier.loginWithPassword(homeserver, QStringLiteral("nobody"), QStringLiteral("wrong"))));
-    EXPECT_EQ(notifier.value().error, QStringLiteral("MatrixServiceError: Invalid username or password."));
+    EXPECT_EQ(notifier.value().error, QStringLiteral("Invalid username or password."));
     try {
         awaitTask(
             MatrixService::instance().loginWithPassword(homeserver, QStringLiteral("nobody"), QStringLiteral("wrong")));

@@ -161,8 +161,7 @@ TEST_F(RegistrationDevserverTest, AWrongPasswordShowsTheErrorCardAndKeepsTheFiel
     ASSERT_TRUE(waitUntil(&auth, &platform::Observable::changed, [&auth] { return auth.value().error.has_value(); }));
     EXPECT_TRUE(shown(QStringLiteral("authErrorCard")));
     EXPECT_EQ(text(QStringLiteral("authErrorText")), *auth.value().error);
-    EXPECT_EQ(text(QStringLiteral("authErrorText")),
-              QStringLiteral("MatrixServiceError: Invalid username or password."));
+    EXPECT_EQ(text(QStringLiteral("authErrorText")), QStringLiteral("Invalid username or password."));
     EXPECT_EQ(location(), QStringLiteral("/matrix-login"));
     EXPECT_EQ(text(QStringLiteral("passwordFieldInput")), QStringLiteral("wrong-password"));
 }

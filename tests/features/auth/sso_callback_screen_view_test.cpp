@@ -124,8 +124,7 @@ TEST_F(SsoCallbackScreenViewTest, AfterARefusedTokenAnotherPastedTokenSignsIn)
     const QString token = pendingFlowToken();
     go(QStringLiteral("/sso-callback?loginToken=slt_expired&homeserverUrl=") + encoded(homeserver_));
     ASSERT_TRUE(waitForError());
-    EXPECT_EQ(text(QStringLiteral("ssoCallbackErrorText")),
-              QStringLiteral("MatrixServiceError: Invalid or expired login token."));
+    EXPECT_EQ(text(QStringLiteral("ssoCallbackErrorText")), QStringLiteral("Invalid or expired login token."));
     EXPECT_FALSE(service().isLoggedIn());
 
     settleNavigator();

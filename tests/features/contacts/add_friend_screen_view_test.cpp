@@ -270,7 +270,7 @@ TEST_F(AddFriendScreenTest, WithoutASessionAChatOrAFriendRequestFailsWithItsText
             return !snackBar().isEmpty();
         },
         tessaly::testing::kAwaitCeilingMs));
-    EXPECT_EQ(snackBar(), QStringLiteral("Không thể tạo cuộc trò chuyện: MatrixServiceError: Matrix client not initialized"));
+    EXPECT_EQ(snackBar(), QStringLiteral("Không thể tạo cuộc trò chuyện: Matrix client not initialized"));
     EXPECT_FALSE(popup(QStringLiteral("addFriendConnecting"))->property("visible").toBool());
     hideSnackBar();
 
@@ -282,7 +282,7 @@ TEST_F(AddFriendScreenTest, WithoutASessionAChatOrAFriendRequestFailsWithItsText
             return !snackBar().isEmpty();
         },
         tessaly::testing::kAwaitCeilingMs));
-    EXPECT_EQ(snackBar(), QStringLiteral("Lỗi kết nối: MatrixServiceError: Matrix client not initialized"));
+    EXPECT_EQ(snackBar(), QStringLiteral("Lỗi kết nối: Matrix client not initialized"));
     EXPECT_TRUE(scene_->property("error").toBool());
 }
 

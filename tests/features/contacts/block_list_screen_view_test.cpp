@@ -15,7 +15,7 @@ TEST_F(BlockListScreenTest, WithoutAClientTheLoadFailsWithItsTextAndTheEmptyList
         },
         tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(text(QStringLiteral("appBarTitle")), QStringLiteral("Blocked Users"));
-    EXPECT_EQ(snackBar(), QStringLiteral("Failed to load blocked users: MatrixServiceError: Matrix client not initialized"));
+    EXPECT_EQ(snackBar(), QStringLiteral("Failed to load blocked users: Matrix client not initialized"));
     EXPECT_TRUE(isShown(QStringLiteral("blockListEmpty")));
     EXPECT_EQ(text(QStringLiteral("blockListEmptyText")), QStringLiteral("No blocked users"));
     EXPECT_FALSE(isShown(QStringLiteral("blockListLoading")));

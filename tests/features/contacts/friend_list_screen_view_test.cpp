@@ -198,7 +198,7 @@ TEST_F(FriendListScreenTest, AChatThatCannotBeOpenedSaysWhyAndTheListStays)
             return !snackBar().isEmpty();
         },
         tessaly::testing::kAwaitCeilingMs));
-    EXPECT_EQ(snackBar(), QStringLiteral("Không thể mở cuộc trò chuyện: MatrixServiceError: Matrix client not initialized"));
+    EXPECT_EQ(snackBar(), QStringLiteral("Không thể mở cuộc trò chuyện: Matrix client not initialized"));
     EXPECT_EQ(router().location(), QStringLiteral("/"));
     EXPECT_EQ(listed().size(), 3);
 }

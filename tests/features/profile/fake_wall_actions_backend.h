@@ -7,16 +7,19 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 
 namespace tessaly::features::profile {
 
 // The services and pickers behind the wall's actions, answered by hand: each
-// call is written down, and a call named in `refusals` raises that text.
+// call is written down, a call named in `refusals` raises that text and one
+// named in `failures` that error.
 struct FakeWallActions {
     QStringList calls;
     QHash<QString, QString> refusals;
+    QHash<QString, std::exception_ptr> failures;
     QStringList following;
     QStringList diaryShared;
     bool roomService = true;
@@ -37,6 +40,8 @@ private:
         calls << (argument.isEmpty() ? call : call + u' ' + argument);
         if (refusals.contains(call))
             throw std::runtime_error(refusals.value(call).toStdString());
+        if (failures.contains(call))
+            std::rethrow_exception(failures.value(call));
     }
 
     class Backend : public WallActionsBackend {

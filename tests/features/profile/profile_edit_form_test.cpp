@@ -255,7 +255,7 @@ TEST_F(ProfileEditFormTest, AFailedStepStopsTheSaveAndReportsItsTextButAFailedBi
         if (!entry.saved) {
             ASSERT_EQ(failed.size(), 1);
             EXPECT_EQ(failed.first().first().toString(),
-                      u"MatrixServiceError: refused at "_s + QString::fromLatin1(entry.failAt));
+                      u"refused at "_s + QString::fromLatin1(entry.failAt));
         }
     }
 }

@@ -200,7 +200,7 @@ TEST_F(ProfileEditorsViewTest, AFailedSaveLeavesTheDialogOpenWithItsTextAndNoSuc
     click(footerButton(dialog(), u"editProfileSave"_s));
     ASSERT_TRUE(until([&] { return footerButton(dialog(), u"editProfileSave"_s)->isEnabled(); }));
     EXPECT_EQ(text(u"editProfileNotice"_s, contentOf(dialog())),
-              u"Lỗi lưu thông tin: MatrixServiceError: refused at contactProfile"_s);
+              u"Lỗi lưu thông tin: refused at contactProfile"_s);
     EXPECT_TRUE(dialog()->property("opened").toBool());
     EXPECT_TRUE(footerButton(dialog(), u"editProfileCancel"_s)->isEnabled());
     EXPECT_TRUE(saved.isEmpty());
@@ -265,7 +265,7 @@ TEST_F(ProfileEditorsViewTest, TheAvatarEntryDropsTheEditsAndTheSheetUploadsTheP
     QMetaObject::invokeMethod(upload, "uploadFile", Q_ARG(QString, path));
     ASSERT_TRUE(until([&] { return !failed.isEmpty(); }));
     EXPECT_EQ(nextSnackBar(), u"Đang tải lên ảnh đại diện..."_s);
-    EXPECT_EQ(nextSnackBar(), u"Không thể cập nhật ảnh đại diện: MatrixServiceError: refused at avatar"_s);
+    EXPECT_EQ(nextSnackBar(), u"Không thể cập nhật ảnh đại diện: refused at avatar"_s);
     EXPECT_EQ(done.size(), 1);
     EXPECT_EQ(providers_.read(core::ownProfileRevisionProvider).value(), 1);
 

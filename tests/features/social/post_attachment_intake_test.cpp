@@ -257,7 +257,7 @@ TEST(PostAttachmentSignedOutTest, TheSessionsOwnErrorEndsItBeforeAnyStep)
     } catch (const SocialUploadError& error) {
         failure = error.text();
     }
-    EXPECT_EQ(failure, u"MatrixServiceError: Not logged in"_s);
+    EXPECT_EQ(failure, u"Not logged in"_s);
     EXPECT_EQ(steps, 0);
     const PostAttachmentUploadResult nothing =
         testing::awaitTask(uploadPostAttachments({}, {}, PostAttachmentIntake::isComposerVideo, {}));

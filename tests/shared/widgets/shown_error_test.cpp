@@ -5,26 +5,16 @@
 #include "core/services/ai/ai_request_error.h"
 #include "core/services/app_log_service.h"
 #include "platform/plugins/secure_storage_plugin.h"
+#include "tests/support/json_parse_error.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace tessaly::widgets {
 namespace {
 
 using namespace Qt::StringLiterals;
 using core::SocialDeletionErrorCode;
-
-std::exception_ptr jsonParseError()
-{
-    try {
-        (void)nlohmann::json::parse("{\"a\":");
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
 
 TEST(ShownError, ToastsSayTheMessagePartInTheInterfaceLanguageAndTheLogKeepsTheTextForm)
 {
@@ -54,7 +44,7 @@ TEST(ShownError, ToastsSayTheMessagePartInTheInterfaceLanguageAndTheLogKeepsTheT
         {"parser text", std::make_exception_ptr(std::runtime_error("FormatException: illegal value")),
          u"Không nhận được phản hồi đầy đủ từ máy chủ. Vui lòng thử lại."_s,
          u"The server's answer did not arrive in full. Please try again."_s},
-        {"json parser", jsonParseError(), u"Không nhận được phản hồi đầy đủ từ máy chủ. Vui lòng thử lại."_s,
+        {"json parser", testing::jsonParseError(), u"Không nhận được phản hồi đầy đủ từ máy chủ. Vui lòng thử lại."_s,
          u"The server's answer did not arrive in full. Please try again."_s},
         {"cut-off answer of an AI provider",
          std::make_exception_ptr(
@@ -99,6 +89,33 @@ TEST(ShownError, NoToastShowsARecordsTypeName)
         EXPECT_FALSE(shown.contains(u"Exception"_s)) << shown.toStdString();
         EXPECT_FALSE(shown.contains(u"SocialDeletionErrorCode"_s)) << shown.toStdString();
     }
+}
+
+TEST(ShownFailure, AViewReadingTheSameFailureAgainLogsItOnceAndANewFailureIsWordedAnew)
+{
+    const auto uiLogs = [] {
+        const QList<core::LogEntry> logs = core::AppLogService::logs();
+        return std::count_if(logs.begin(), logs.end(), [](const core::LogEntry& entry) { return entry.tag() == u"UI"_s; });
+    };
+    ShownFailure failure;
+    core::AppLogService::clear();
+    EXPECT_TRUE(failure.text(nullptr).isEmpty());
+    EXPECT_EQ(uiLogs(), 0);
+
+    const auto locked = std::make_exception_ptr(plugins::SecureStorageError(u"Credential store error 7: locked"_s));
+    const QString lockedText = shownError(locked);
+    core::AppLogService::clear();
+    for (int read = 0; read < 3; ++read)
+        EXPECT_EQ(failure.text(locked), lockedText);
+    EXPECT_EQ(uiLogs(), 1);
+
+    const auto cut = testing::jsonParseError();
+    const QString cutText = shownError(cut);
+    core::AppLogService::clear();
+    EXPECT_EQ(failure.text(cut), cutText);
+    EXPECT_EQ(failure.text(cut), cutText);
+    EXPECT_EQ(uiLogs(), 1);
+    EXPECT_TRUE(failure.text(nullptr).isEmpty());
 }
 
 } // namespace

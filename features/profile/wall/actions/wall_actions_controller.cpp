@@ -1,6 +1,5 @@
 #include "features/profile/wall/actions/wall_actions_controller.h"
 
-#include "core/matrix/matrix_service_error.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
@@ -8,6 +7,7 @@
 #include "features/profile/wall/actions/cover_photos.h"
 #include "core/utils/matrix_permalink.h"
 #include "features/profile/wall/legacy_profile_keys.h"
+#include "shared/widgets/feedback/shown_error.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -26,14 +26,6 @@ WallActionsBackendFactory& backendFactory()
 {
     static WallActionsBackendFactory factory;
     return factory;
-}
-
-// A session error shows its own message, without the type in front.
-QString shownError(const std::exception& error)
-{
-    if (const auto* session = dynamic_cast<const core::MatrixServiceError*>(&error))
-        return session->message();
-    return core::errorText(error);
 }
 
 } // namespace
@@ -93,7 +85,7 @@ QCoro::Task<void> WallActionsController::runFollow(QString userId, QString displ
             co_await backend->follow(userId);
     } catch (const std::exception& error) {
         // The list was not written: nothing changed to tell.
-        core::debugConsole(QStringLiteral("⚠️ Wall follow change failed: ") + shownError(error));
+        core::debugConsole(QStringLiteral("⚠️ Wall follow change failed: ") + core::errorText(error));
         co_return;
     }
     if (!self)
@@ -127,9 +119,9 @@ QCoro::Task<void> WallActionsController::runDiary(QString userId, QString displa
             co_await backend->connectDiary(userId);
         else
             co_await backend->disconnectDiary(userId);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            Q_EMIT notice(QStringLiteral("Lỗi: ") + shownError(error), kError, kNotice);
+            Q_EMIT notice(QStringLiteral("Lỗi: ") + widgets::shownError(std::current_exception()), kError, kNotice);
         co_return;
     }
     // The feed state holds the new friends, so the wall follows by itself.
@@ -154,9 +146,11 @@ QCoro::Task<void> WallActionsController::runDirectChat(QString userId)
         const QString roomId = co_await backend->createDirectRoom(userId);
         if (self)
             Q_EMIT chatOpened(core::roomRoutePath(roomId));
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            Q_EMIT notice(QStringLiteral("Không thể mở cuộc trò chuyện: ") + shownError(error), kError, kNotice);
+            Q_EMIT notice(QStringLiteral("Không thể mở cuộc trò chuyện: ") +
+                              widgets::shownError(std::current_exception()),
+                          kError, kNotice);
     }
 }
 
@@ -180,10 +174,10 @@ QCoro::Task<void> WallActionsController::runCall(QString userId, QVariantMap cal
         call.insert(QStringLiteral("roomId"), roomId);
         if (self)
             Q_EMIT callReady(call);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
             Q_EMIT notice((video ? QStringLiteral("Không thể gọi video: ") : QStringLiteral("Không thể gọi thoại: ")) +
-                              shownError(error),
+                              widgets::shownError(std::current_exception()),
                           kError, kNotice);
     }
 }
@@ -199,9 +193,10 @@ QCoro::Task<void> WallActionsController::runBlock(QString userId)
     const std::shared_ptr<WallActionsBackend> backend = backend_;
     try {
         co_await backend->block(userId);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            Q_EMIT notice(QStringLiteral("Không thể chặn người dùng: ") + shownError(error), kError, kNotice);
+            Q_EMIT notice(QStringLiteral("Không thể chặn người dùng: ") + widgets::shownError(std::current_exception()),
+                          kError, kNotice);
         co_return;
     }
     if (self)
@@ -221,16 +216,18 @@ QCoro::Task<void> WallActionsController::runAvatar()
     try {
         picked = co_await backend->pickPicture(false, kAvatarQuality);
     } catch (const std::exception& error) {
-        core::debugConsole(QStringLiteral("⚠️ Avatar picker: ") + shownError(error));
+        core::debugConsole(QStringLiteral("⚠️ Avatar picker: ") + core::errorText(error));
         co_return;
     }
     if (!picked)
         co_return;
     try {
         co_await backend->updateAvatar(std::move(*picked));
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            Q_EMIT notice(QStringLiteral("Không thể cập nhật ảnh đại diện: ") + shownError(error), kError, kNotice);
+            Q_EMIT notice(QStringLiteral("Không thể cập nhật ảnh đại diện: ") +
+                              widgets::shownError(std::current_exception()),
+                          kError, kNotice);
         co_return;
     }
     if (!self)
@@ -257,9 +254,9 @@ QCoro::Task<void> WallActionsController::runCoverPick(bool camera)
         // Only an uploaded picture is published: a local path means nothing to anyone else.
         url = backend->downloadUrl(co_await backend->uploadPicture(std::move(*picked)));
     } catch (const std::exception& error) {
-        core::debugConsole(QStringLiteral("⚠️ Cover upload to Matrix: ") + shownError(error));
+        core::debugConsole(QStringLiteral("⚠️ Cover upload to Matrix: ") + core::errorText(error));
         if (self)
-            Q_EMIT notice(failurePrefix + shownError(error), kError, kNotice);
+            Q_EMIT notice(failurePrefix + widgets::shownError(std::current_exception()), kError, kNotice);
         co_return;
     }
     co_await saveCover(self, backend, url, QStringLiteral("✅ Đã cập nhật ảnh bìa thành công!"));
@@ -291,9 +288,10 @@ QCoro::Task<void> WallActionsController::saveCover(QPointer<WallActionsControlle
             removeLegacyProfileText(LegacyProfileText::cover, backend->currentUserId());
         else
             writeLegacyProfileText(LegacyProfileText::cover, backend->currentUserId(), url);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (self)
-            Q_EMIT self->notice(QStringLiteral("Lỗi: ") + shownError(error), kError, kNotice);
+            Q_EMIT self->notice(QStringLiteral("Lỗi: ") + widgets::shownError(std::current_exception()), kError,
+                                kNotice);
         co_return;
     }
     if (!self)

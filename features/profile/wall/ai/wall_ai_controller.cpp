@@ -12,6 +12,7 @@
 #include "features/profile/wall/ai/profile_analysis_consent.h"
 #include "features/profile/wall/ai/wall_ai_texts.h"
 #include "features/profile/wall/legacy_profile_keys.h"
+#include "shared/widgets/feedback/shown_error.h"
 #include "shared/widgets/feedback/snack_bar_messenger.h"
 
 #include <QTimer>
@@ -192,7 +193,7 @@ QCoro::Task<std::optional<QString>> WallAiController::storeBio(Deps deps, QStrin
     try {
         co_await deps->saveBio(bio);
     } catch (...) {
-        co_return core::errorText(std::current_exception());
+        co_return widgets::shownError(std::current_exception());
     }
     co_return std::nullopt;
 }
@@ -309,7 +310,7 @@ QCoro::Task<void> WallAiController::applyStatusTask(QPointer<WallAiController> s
         try {
             co_await deps->saveWorkStatus(status);
         } catch (...) {
-            failure = core::errorText(std::current_exception());
+            failure = widgets::shownError(std::current_exception());
         }
     }
     if (!self)
