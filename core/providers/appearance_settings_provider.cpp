@@ -1,9 +1,11 @@
 #include "core/providers/appearance_settings_provider.h"
 
-#include "core/utils/debug_console.h"
+#include "core/providers/appearance_wallpaper_storage.h"
 #include "platform/storage/preferences_store.h"
 
+#include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace tessaly::core {
 namespace {
@@ -12,7 +14,6 @@ const QString kFontFamily = QStringLiteral("app_font_family");
 const QString kFontSizeScale = QStringLiteral("app_font_size_scale");
 const QString kBubbleRadius = QStringLiteral("app_bubble_radius");
 const QString kWallpaper = QStringLiteral("app_chat_wallpaper");
-const QString kCustomWallpaper = QStringLiteral("app_custom_wallpaper_base64");
 const QString kWallpaperOpacity = QStringLiteral("app_custom_wallpaper_opacity");
 const QString kWallpaperBlur = QStringLiteral("app_custom_wallpaper_blur");
 const QString kAccentColor = QStringLiteral("app_accent_color_index");
@@ -35,6 +36,16 @@ void writeReal(platform::PreferencesStore& prefs, const QString& key, double val
     prefs.setString(key, QString::number(value, 'g', 17));
 }
 
+// The preset and the own picture go together: a picture is set, replaced or dropped with the preset.
+void writeWallpaper(platform::PreferencesStore& prefs, const AppearanceSettings& s)
+{
+    if (s.customWallpaperBase64)
+        wallpaper_storage::store(prefs, *s.customWallpaperBase64);
+    else
+        wallpaper_storage::unname(prefs);
+    prefs.setString(kWallpaper, s.chatWallpaperId);
+}
+
 } // namespace
 
 AppearanceSettingsNotifier::AppearanceSettingsNotifier(QObject* parent) : ObservableValue({}, parent)
@@ -51,7 +62,7 @@ void AppearanceSettingsNotifier::loadSettings()
          .fontSizeScale = readReal(prefs, kFontSizeScale, defaults.fontSizeScale),
          .bubbleRadius = readReal(prefs, kBubbleRadius, defaults.bubbleRadius),
          .chatWallpaperId = prefs.getString(kWallpaper).value_or(defaults.chatWallpaperId),
-         .customWallpaperBase64 = prefs.getString(kCustomWallpaper),
+         .customWallpaperBase64 = wallpaper_storage::load(prefs),
          .customWallpaperOpacity = readReal(prefs, kWallpaperOpacity, defaults.customWallpaperOpacity),
          .customWallpaperBlur = readReal(prefs, kWallpaperBlur, defaults.customWallpaperBlur),
          .accentColorIndex = int(prefs.getInt(kAccentColor).value_or(defaults.accentColorIndex)),
@@ -61,23 +72,18 @@ void AppearanceSettingsNotifier::loadSettings()
 
 QCoro::Task<void> AppearanceSettingsNotifier::update(AppearanceSettings s)
 {
-    set(s);
-    auto& prefs = platform::PreferencesStore::instance();
-    prefs.setString(kFontFamily, s.fontFamily);
-    writeReal(prefs, kFontSizeScale, s.fontSizeScale);
-    writeReal(prefs, kBubbleRadius, s.bubbleRadius);
-    prefs.setString(kWallpaper, s.chatWallpaperId);
-    if (s.customWallpaperBase64)
-        prefs.setString(kCustomWallpaper, *s.customWallpaperBase64);
-    else
-        prefs.remove(kCustomWallpaper);
-    writeReal(prefs, kWallpaperOpacity, s.customWallpaperOpacity);
-    writeReal(prefs, kWallpaperBlur, s.customWallpaperBlur);
-    prefs.setInt(kAccentColor, s.accentColorIndex);
-    prefs.setBool(kCompactMode, s.isCompactMode);
-    prefs.setBool(kQuickReactions, s.showQuickReactions);
-    if (!prefs.sync())
-        debugConsole(QStringLiteral("⚠️ [Appearance] preferences file not writable"));
+    change([&](AppearanceSettings& current) { current = s; },
+           [](AppearancePrefs& prefs, const AppearanceSettings& next) {
+               prefs.setString(kFontFamily, next.fontFamily);
+               writeReal(prefs, kFontSizeScale, next.fontSizeScale);
+               writeReal(prefs, kBubbleRadius, next.bubbleRadius);
+               writeWallpaper(prefs, next);
+               writeReal(prefs, kWallpaperOpacity, next.customWallpaperOpacity);
+               writeReal(prefs, kWallpaperBlur, next.customWallpaperBlur);
+               prefs.setInt(kAccentColor, next.accentColorIndex);
+               prefs.setBool(kCompactMode, next.isCompactMode);
+               prefs.setBool(kQuickReactions, next.showQuickReactions);
+           });
     co_return;
 }
 
@@ -109,10 +115,7 @@ QCoro::Task<void> AppearanceSettingsNotifier::setChatWallpaper(QString wallpaper
             s.chatWallpaperId = wallpaperId;
             s.customWallpaperBase64.reset();
         },
-        [](AppearancePrefs& prefs, const AppearanceSettings& s) {
-            prefs.setString(kWallpaper, s.chatWallpaperId);
-            prefs.remove(kCustomWallpaper);
-        });
+        writeWallpaper);
     co_return;
 }
 
@@ -123,10 +126,7 @@ QCoro::Task<void> AppearanceSettingsNotifier::setCustomWallpaperBase64(QString b
             s.customWallpaperBase64 = base64;
             s.chatWallpaperId = kCustomWallpaperId;
         },
-        [](AppearancePrefs& prefs, const AppearanceSettings& s) {
-            prefs.setString(kCustomWallpaper, *s.customWallpaperBase64);
-            prefs.setString(kWallpaper, s.chatWallpaperId);
-        });
+        writeWallpaper);
     co_return;
 }
 
@@ -153,10 +153,7 @@ QCoro::Task<void> AppearanceSettingsNotifier::clearCustomWallpaper()
             s.customWallpaperBase64.reset();
             s.chatWallpaperId = QStringLiteral("default");
         },
-        [](AppearancePrefs& prefs, const AppearanceSettings& s) {
-            prefs.remove(kCustomWallpaper);
-            prefs.setString(kWallpaper, s.chatWallpaperId);
-        });
+        writeWallpaper);
     co_return;
 }
 
@@ -181,16 +178,47 @@ QCoro::Task<void> AppearanceSettingsNotifier::toggleQuickReactions()
     co_return;
 }
 
-void AppearanceSettingsNotifier::change(const std::function<void(AppearanceSettings&)>& edit,
-                                        const std::function<void(AppearancePrefs&, const AppearanceSettings&)>& write)
+void AppearanceSettingsNotifier::holdWrites()
+{
+    ++holds_;
+}
+
+QCoro::Task<void> AppearanceSettingsNotifier::releaseWrites()
+{
+    if (holds_ > 0 && --holds_ == 0 && !pending_.isEmpty())
+        flush();
+    co_return;
+}
+
+void AppearanceSettingsNotifier::change(const std::function<void(AppearanceSettings&)>& edit, Write write)
 {
     AppearanceSettings next = value();
     edit(next);
     set(next);
+    if (!pending_.contains(write))
+        pending_.append(write);
+    if (holds_ == 0)
+        flush();
+}
+
+void AppearanceSettingsNotifier::flush()
+{
     auto& prefs = platform::PreferencesStore::instance();
-    write(prefs, next);
+    const AppearanceSettings& current = value();
+    // A picture that cannot be written leaves the other keys to be written still.
+    std::exception_ptr failed;
+    for (const Write write : std::exchange(pending_, {})) {
+        try {
+            write(prefs, current);
+        } catch (const std::runtime_error&) {
+            failed = std::current_exception();
+        }
+    }
     if (!prefs.sync())
         throw std::runtime_error("appearance settings: preferences file not writable");
+    wallpaper_storage::removeUnnamedFile(prefs);
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 const platform::Provider<AppearanceSettingsNotifier> appearanceSettingsProvider{

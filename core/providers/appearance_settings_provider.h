@@ -5,6 +5,7 @@
 #include "platform/state/provider_container.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <functional>
 
 namespace tessaly::platform {
@@ -38,11 +39,25 @@ public:
     QCoro::Task<void> toggleCompactMode();
     QCoro::Task<void> toggleQuickReactions();
 
+    // While held (a slider being dragged), changes still show at once but
+    // their keys are written only when the last hold is released, so one drag
+    // writes the preferences once. Releasing throws as the operations do.
+    void holdWrites();
+    QCoro::Task<void> releaseWrites();
+
 private:
+    // Writes keys of the current record into the store, not yet to disk.
+    using Write = void (*)(platform::PreferencesStore&, const AppearanceSettings&);
+
     void loadSettings();
-    // The edited record shows at once; then its keys are written and flushed.
-    void change(const std::function<void(AppearanceSettings&)>& edit,
-                const std::function<void(platform::PreferencesStore&, const AppearanceSettings&)>& write);
+    // The edited record shows at once; then its keys are written and flushed,
+    // unless writes are held.
+    void change(const std::function<void(AppearanceSettings&)>& edit, Write write);
+    void flush();
+
+    int holds_ = 0;
+    // In the order first asked for; each writes from the record of the flush.
+    QList<Write> pending_;
 };
 
 extern const platform::Provider<AppearanceSettingsNotifier> appearanceSettingsProvider;

@@ -44,6 +44,12 @@ AppearanceSettingsController::AppearanceSettingsController(platform::ProviderCon
     subscriptions_ = choice_.listen([this] { Q_EMIT changed(); });
 }
 
+AppearanceSettingsController::~AppearanceSettingsController()
+{
+    // A page closed under a held slider still stores where it was left.
+    setDragging(false);
+}
+
 const core::AppearanceSettings& AppearanceSettingsController::settings() const
 {
     return providers().read(core::appearanceSettingsProvider).value();
@@ -264,6 +270,18 @@ void AppearanceSettingsController::setCustomWallpaperOpacity(double opacity)
 void AppearanceSettingsController::setCustomWallpaperBlur(double blur)
 {
     core::spawn(providers().read(core::appearanceSettingsProvider).setCustomWallpaperBlur(blur));
+}
+
+void AppearanceSettingsController::setDragging(bool dragging)
+{
+    if (dragging == dragging_)
+        return;
+    dragging_ = dragging;
+    auto& appearance = providers().read(core::appearanceSettingsProvider);
+    if (dragging)
+        appearance.holdWrites();
+    else
+        core::spawn(appearance.releaseWrites());
 }
 
 void AppearanceSettingsController::useWallpaperPresets()

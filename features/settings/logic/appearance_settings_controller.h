@@ -50,6 +50,7 @@ class AppearanceSettingsController : public widgets::PageController {
 public:
     explicit AppearanceSettingsController(QObject* parent = nullptr);
     AppearanceSettingsController(platform::ProviderContainer& providers, QObject* parent = nullptr);
+    ~AppearanceSettingsController() override;
 
     // The longest side and the JPEG quality an own wallpaper is kept at.
     static constexpr int kWallpaperMaxEdge = 1920;
@@ -98,6 +99,8 @@ public:
     Q_INVOKABLE void setChatWallpaper(const QString& id);
     Q_INVOKABLE void setCustomWallpaperOpacity(double opacity);
     Q_INVOKABLE void setCustomWallpaperBlur(double blur);
+    // A slider held down: its moves show at once and are stored once it is let go.
+    Q_INVOKABLE void setDragging(bool dragging);
     // Back to the preset wallpapers, as "Dùng mẫu sẵn" does.
     Q_INVOKABLE void useWallpaperPresets();
     // The delete button: removes the picture and says so.
@@ -117,6 +120,7 @@ private:
     ThemeChoice choice_;
     std::vector<platform::Subscription> subscriptions_;
     bool picking_ = false;
+    bool dragging_ = false;
 };
 
 } // namespace tessaly::features::settings

@@ -175,6 +175,7 @@ Item {
                         snapMode: Slider.SnapAlways
                         value: controller.fontSizeScale
                         onMoved: controller.setFontSizeScale(Math.round(value * 10) / 10)
+                        onPressedChanged: controller.setDragging(pressed)
                     }
                     Text { text: "A"; color: colours.secondary; font.pixelSize: 22 }
                 }

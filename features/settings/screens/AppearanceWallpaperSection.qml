@@ -152,6 +152,7 @@ ColumnLayout {
                     to: 1.0
                     value: section.controller.customWallpaperOpacity
                     onMoved: section.controller.setCustomWallpaperOpacity(value)
+                    onPressedChanged: section.controller.setDragging(pressed)
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -179,6 +180,7 @@ ColumnLayout {
                     to: 15
                     value: section.controller.customWallpaperBlur
                     onMoved: section.controller.setCustomWallpaperBlur(value)
+                    onPressedChanged: section.controller.setDragging(pressed)
                 }
                 RowLayout {
                     Layout.fillWidth: true

@@ -1,7 +1,9 @@
 #include "core/providers/appearance_settings_provider.h"
+#include "core/providers/appearance_wallpaper_storage.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,7 +13,9 @@ namespace {
 
 using testing::TemporaryPreferences;
 
-const QString kImageKey = QStringLiteral("app_custom_wallpaper_base64");
+// Where earlier versions kept the picture itself.
+const QString kInlineImageKey = QStringLiteral("app_custom_wallpaper_base64");
+const QString kImageFileKey = QStringLiteral("app_custom_wallpaper_file");
 const QString kWallpaperKey = QStringLiteral("app_chat_wallpaper");
 
 struct OperationCase {
@@ -36,7 +40,7 @@ TEST_P(AppearanceOperationTest, ShowsAtOnceAndStoresOnlyItsKeysForTheNextStart)
     const OperationCase& c = GetParam();
     TemporaryPreferences prefs;
     if (c.seededImage) {
-        prefs.store().setString(kImageKey, QStringLiteral("aGVsbG8="));
+        prefs.store().setString(kInlineImageKey, QStringLiteral("aGVsbG8="));
         prefs.store().sync();
     }
     AppearanceSettings expected;
@@ -56,6 +60,8 @@ TEST_P(AppearanceOperationTest, ShowsAtOnceAndStoresOnlyItsKeysForTheNextStart)
     QStringList keys = c.keys;
     keys.sort();
     EXPECT_EQ(stored, keys);
+    // The picture's file is there exactly while a picture is set.
+    EXPECT_EQ(QFile::exists(wallpaper_storage::filePath(reread)), expected.hasCustomWallpaper());
     // A restart reads the same record back.
     EXPECT_EQ(AppearanceSettingsNotifier().value(), expected);
 }
@@ -78,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         OperationCase{"setCustomWallpaperBase64", false,
                       [](auto& n) { return n.setCustomWallpaperBase64(QStringLiteral("d29ybGQ=")); },
-                      {kImageKey, kWallpaperKey},
+                      {kImageFileKey, kWallpaperKey},
                       [](AppearanceSettings& s) {
                           s.customWallpaperBase64 = QStringLiteral("d29ybGQ=");
                           s.chatWallpaperId = QStringLiteral("custom");

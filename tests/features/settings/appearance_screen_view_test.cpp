@@ -6,11 +6,20 @@
 #include "tests/support/png_bytes.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
 #include <functional>
+#include <iostream>
+#include <map>
+#include <sys/stat.h>
 
 namespace tessaly::testing {
 namespace {
@@ -36,6 +45,14 @@ protected:
     void showScreen() { showPage(QStringLiteral("AppearanceSettingsScreen")); }
     static QString pictureBase64() { return QString::fromLatin1(pngBytes(QSize(40, 60), Qt::darkCyan).toBase64()); }
     bool shownItem(const QString& name) { return shown(item(name)); }
+    // Where a slider's handle sits on screen, the slider brought into view.
+    QPoint handleOf(const QString& slider)
+    {
+        bringIntoView(item(slider));
+        QQuickItem* handle = item(slider)->property("handle").value<QQuickItem*>();
+        return handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+    }
+    QString stored(const char* key) { return platform::PreferencesStore(prefs_.path()).getString(QString::fromLatin1(key)).value_or(QString()); }
     bool chosen(const QString& tile) { return shown(find(QStringLiteral("choiceCheck"), item(tile)))
                                              && find(QStringLiteral("choiceTitle"), item(tile))->property("font").value<QFont>().bold(); }
 
@@ -244,7 +261,7 @@ TEST_F(AppearanceScreenTest, PickingErrorsAreShownAndLeaveTheSettings)
     press(QStringLiteral("pickWallpaperButton"));
     ASSERT_TRUE(waitForSnack(QStringLiteral("Lỗi chọn ảnh: Máy này không có hộp chọn tệp.")));
     EXPECT_FALSE(record().hasCustomWallpaper());
-    EXPECT_FALSE(platform::PreferencesStore(prefs_.path()).contains(QStringLiteral("app_custom_wallpaper_base64")));
+    EXPECT_FALSE(platform::PreferencesStore(prefs_.path()).contains(QStringLiteral("app_custom_wallpaper_file")));
 }
 
 TEST_F(AppearanceScreenTest, CancellingThePickerShowsNothing)
@@ -283,6 +300,117 @@ TEST_F(AppearanceScreenTest, TheOwnPictureGoesByPresetOrByTheDeleteButton)
     press(QStringLiteral("wallpaper_sky"));
     EXPECT_FALSE(record().hasCustomWallpaper());
     EXPECT_EQ(record().chatWallpaperId, QStringLiteral("sky"));
+}
+
+// The files of a folder written since the last look: each one replaced or
+// changed counts once, with its new size.
+class FolderWrites {
+public:
+    explicit FolderWrites(QString folder) : folder_(std::move(folder)) { look(); }
+
+    void look()
+    {
+        for (const QString& name : QDir(folder_).entryList(QDir::Files)) {
+            struct stat info {};
+            if (::stat(QFile::encodeName(QDir(folder_).filePath(name)).constData(), &info) != 0)
+                continue;
+            const Mark mark{info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+            const auto seen = marks_.find(name);
+            if (seen != marks_.end() && seen->second == mark)
+                continue;
+            if (seen != marks_.end() || looked_) {
+                ++writes_;
+                bytes_ += info.st_size;
+            }
+            marks_[name] = mark;
+        }
+        looked_ = true;
+    }
+    int writes() const { return writes_; }
+    qint64 bytes() const { return bytes_; }
+
+private:
+    struct Mark {
+        ino_t inode;
+        off_t size;
+        time_t seconds;
+        long nanoseconds;
+        bool operator==(const Mark&) const = default;
+    };
+    QString folder_;
+    std::map<QString, Mark> marks_;
+    bool looked_ = false;
+    int writes_ = 0;
+    qint64 bytes_ = 0;
+};
+
+// A photo-sized picture that does not compress away.
+QByteArray photoJpeg()
+{
+    QImage image(QSize(1600, 1000), QImage::Format_RGB32);
+    QRandomGenerator noise(89);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x / 7 + int(noise.bounded(40)), y / 4, (x + y) / 11 + int(noise.bounded(40))));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return AppearanceSettingsController::wallpaperJpeg(bytes);
+}
+
+TEST_F(AppearanceScreenTest, DraggingASliderWritesThePreferencesOnceAndNeverThePicture)
+{
+    const QByteArray picture = photoJpeg();
+    // Larger than all a drag may write: one copy of it fails the test.
+    const qint64 ceiling = 64 * 1024;
+    ASSERT_GT(picture.size(), ceiling);
+    awaitTask(appearance().setCustomWallpaperBase64(QString::fromLatin1(picture.toBase64())));
+    showScreen();
+    const QPoint start = handleOf(QStringLiteral("opacitySlider"));
+
+    FolderWrites writes(QFileInfo(prefs_.path()).absolutePath());
+    QSet<double> opacities;
+    QTest::mousePress(&view_.window(), Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 50; ++step) {
+        QTest::mouseMove(&view_.window(), start - QPoint(6 * step, 0));
+        QCoreApplication::processEvents();
+        opacities.insert(record().customWallpaperOpacity);
+        writes.look();
+    }
+    QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, start - QPoint(300, 0));
+    const double dropped = record().customWallpaperOpacity;
+    ASSERT_TRUE(until([&] { return stored("app_custom_wallpaper_opacity") == QString::number(dropped, 'g', 17); }));
+    writes.look();
+    shoot(QStringLiteral("appearance_opacity_dragged"));
+    std::cout << "a 50-step drag over a " << picture.size() << "-byte picture wrote " << writes.bytes() << " bytes in "
+              << writes.writes() << " writes\n";
+
+    // Each move showed at once.
+    EXPECT_GE(opacities.size(), 45);
+    EXPECT_EQ(text(QStringLiteral("opacityValue")), QString::number(std::lround(dropped * 100)) + u'%');
+    EXPECT_LE(writes.writes(), 2);
+    EXPECT_LT(writes.bytes(), ceiling);
+    // The picture is still there for the next start.
+    EXPECT_EQ(core::AppearanceSettingsNotifier().value().customWallpaperBytes(), picture);
+}
+
+TEST_F(AppearanceScreenTest, APageClosedUnderAHeldSliderStillStoresItsValueAndWritesLaterChanges)
+{
+    awaitTask(appearance().setCustomWallpaperBase64(pictureBase64()));
+    showScreen();
+    const QPoint start = handleOf(QStringLiteral("blurSlider"));
+    QTest::mousePress(&view_.window(), Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(&view_.window(), start + QPoint(20 * step, 0));
+    const double held = record().customWallpaperBlur;
+    ASSERT_GT(held, 0.0);
+    delete scene_;
+    scene_ = nullptr;
+    QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, start + QPoint(100, 0));
+    EXPECT_EQ(stored("app_custom_wallpaper_blur"), QString::number(held, 'g', 17));
+    awaitTask(appearance().toggleCompactMode());
+    EXPECT_EQ(stored("app_compact_mode"), QStringLiteral("true"));
 }
 
 TEST_F(AppearanceScreenTest, ABlurredPictureStillFillsThePreview)
