@@ -526,12 +526,15 @@ TEST_F(RoomSendingTest, AFailedSendComesBackAfterARestartWithItsRetryAndGoesOnce
 
     restartApp();
     openTimeline(roomId);
-    // Shown failed in its place, and its retry found by its transaction id.
-    ASSERT_TRUE(testing::waitUntil(timeline_, &Timeline::changed, [&] {
-        const TimelineItem* item = timeline_->itemOf(txn);
-        return item && item->status == TimelineItem::Status::Failed
-            && rooms().messageRetry(roomId, QString::fromStdString(txn));
-    }));
+    // Shown as a failed message of ours whose id, its transaction id, finds its retry.
+    const auto shownFailed = [&] {
+        for (const TimelineMessage& message : rooms().getCachedMessages(roomId))
+            if (message.body == QString::fromStdString(body))
+                return message.isMe && message.status == MessageStatus::error
+                    && message.eventId == QString::fromStdString(txn) && rooms().messageRetry(roomId, message.eventId);
+        return false;
+    };
+    ASSERT_TRUE(testing::waitUntil(timeline_, &Timeline::changed, shownFailed, testing::kAwaitCeiling, 100ms));
     EXPECT_TRUE(storedIds(roomId, body).empty());
 
     // The server takes sends again: the kept one goes by itself, once, under its first transaction id.
@@ -630,36 +633,44 @@ TEST_F(RoomSendingTest, ALastingRefusalStaysFailedWithItsReasonUntilTheUserRetri
     EXPECT_TRUE(storedIds(roomId, deleted).empty());
 }
 
-TEST_F(RoomSendingTest, TextsSentDuringAServerOutageGoOnceEachInTheirOrderWhenItIsBack)
+TEST_F(RoomSendingTest, TextsSentDuringAServerOutageGoOnceEachInTheirOrderWhenItIsBackInAClearAndAnEncryptedRoom)
 {
-    QTemporaryDir dir;
-    const QStringList persistent = restartableServer(dir);
-    devserver_.emplace(persistent);
-    ASSERT_FALSE(devserver_->url().isEmpty()) << devserver_->error().toStdString();
-    signIn(devserver_->url());
-    const QString roomId = openRoom();
+    const Json encryption = {
+        {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted room" : "clear room");
+        QTemporaryDir dir;
+        const QStringList persistent = restartableServer(dir);
+        devserver_.emplace(persistent);
+        ASSERT_FALSE(devserver_->url().isEmpty()) << devserver_->error().toStdString();
+        signIn(devserver_->url());
+        Json body = {{"name", "Mất mạng"}};
+        if (encrypted)
+            body["initial_state"] = Json::array({encryption});
+        const QString roomId = openRoomWith(body);
 
-    devserver_.reset();
-    const std::vector<std::string> bodies = {"Trong lúc mất mạng 1", "Trong lúc mất mạng 2"};
-    QStringList txns;
-    for (const std::string& body : bodies) {
-        failureOf(rooms().sendTextMessage(roomId, QString::fromStdString(body)));
-        txns << QString::fromStdString(echoTransactionId(body));
-        ASSERT_TRUE(awaitFailed(txns.back().toStdString()));
+        devserver_.reset();
+        const std::vector<std::string> bodies = {"Trong lúc mất mạng 1", "Trong lúc mất mạng 2"};
+        QStringList txns;
+        for (const std::string& text : bodies) {
+            failureOf(rooms().sendTextMessage(roomId, QString::fromStdString(text)));
+            txns << QString::fromStdString(echoTransactionId(text));
+            ASSERT_TRUE(awaitFailed(txns.back().toStdString()));
+        }
+
+        devserver_.emplace(persistent);
+        ASSERT_FALSE(devserver_->url().isEmpty()) << devserver_->error().toStdString();
+        ASSERT_TRUE(untilSynced([&] {
+            return std::none_of(txns.begin(), txns.end(),
+                                [](const QString& txn) { return rooms().unconfirmedSend(txn); });
+        })) << "both went once the server was back";
+        std::vector<std::string> sent;
+        for (const auto& [id, text] : serverBodies(client(), roomId))
+            if (text.starts_with("Trong lúc mất mạng"))
+                sent.push_back(text);
+        EXPECT_EQ(sent, bodies);
+        awaitTask(session().logout());
     }
-
-    devserver_.emplace(persistent);
-    ASSERT_FALSE(devserver_->url().isEmpty()) << devserver_->error().toStdString();
-    ASSERT_TRUE(untilSynced([&] {
-        return std::none_of(txns.begin(), txns.end(), [](const QString& txn) { return rooms().unconfirmedSend(txn); });
-    })) << "both went once the server was back";
-    const Json page =
-        awaitTask(api().messages(roomId.toStdString(), std::nullopt, platform::matrix::Direction::Forward, 50));
-    std::vector<std::string> sent;
-    for (const Json& event : page["chunk"])
-        if (event["content"].value("body", "").starts_with("Trong lúc mất mạng"))
-            sent.push_back(event["content"].value("body", ""));
-    EXPECT_EQ(sent, bodies);
 }
 
 } // namespace

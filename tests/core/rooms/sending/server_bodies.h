@@ -7,25 +7,36 @@
 
 #include <QString>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessaly::core {
 
-// The ids of the room's last 50 events with that body as the server holds
-// them, oldest first; encrypted ones read with the keys the client holds.
-inline std::vector<std::string> serverIdsWithBody(platform::matrix::MatrixClient& client, const QString& roomId,
-                                                  const std::string& body)
+// The room's first 50 events as the server holds them, oldest first, each
+// its id and body; encrypted ones read with the keys the client holds.
+inline std::vector<std::pair<std::string, std::string>> serverBodies(platform::matrix::MatrixClient& client,
+                                                                     const QString& roomId)
 {
     const std::string room = roomId.toStdString();
     const nlohmann::ordered_json page =
         testing::awaitTask(client.api()->messages(room, std::nullopt, platform::matrix::Direction::Forward, 50));
-    std::vector<std::string> ids;
+    std::vector<std::pair<std::string, std::string>> bodies;
     for (const nlohmann::ordered_json& event : page["chunk"]) {
         const platform::matrix::StoredEvent read =
             decryptWithHeldKeys(&client, room, platform::matrix::parseEvent(event));
-        if (read.content.value("body", "") == body)
-            ids.push_back(read.eventId);
+        bodies.emplace_back(read.eventId, read.content.value("body", ""));
     }
+    return bodies;
+}
+
+// The ids of those events with that body.
+inline std::vector<std::string> serverIdsWithBody(platform::matrix::MatrixClient& client, const QString& roomId,
+                                                  const std::string& body)
+{
+    std::vector<std::string> ids;
+    for (const auto& [id, text] : serverBodies(client, roomId))
+        if (text == body)
+            ids.push_back(id);
     return ids;
 }
 
