@@ -87,6 +87,10 @@ Reply sendWithFaults(ServerState& state, const RequestContext& c, EventDraft dra
         Room* room = state.rooms.find(roomId);
         if (!room)
             return HttpResponse::json(404, {{"errcode", "M_NOT_FOUND"}, {"error", "Room not found."}});
+        // A repeat under the same transaction id stored while this one waited: answered with that event.
+        if (const std::string stored = state.rooms.sentEvent(sender, draft.deviceId, draft.txnId);
+            !draft.txnId.empty() && !stored.empty())
+            return HttpResponse::json(200, {{"event_id", stored}});
         try {
             return HttpResponse::json(200, {{"event_id", sendEvent(state, *room, sender, draft).id()}});
         } catch (const MatrixError& error) {

@@ -156,6 +156,13 @@ QCoro::Task<void> MatrixService::purgeUserLocalData(QString userId, std::optiona
         debugConsole(QStringLiteral("⚠️ [MatrixService] Không xoá được hàng đợi media: ")
                      + errorTypeName(std::current_exception()));
     }
+    // The texts the server never confirmed, kept by the room service.
+    try {
+        co_await EncryptedJsonVault(QStringLiteral("unconfirmed_sends")).remove(userId);
+    } catch (const std::exception&) {
+        debugConsole(QStringLiteral("⚠️ [MatrixService] Không xoá được tin chờ gửi: ")
+                     + errorTypeName(std::current_exception()));
+    }
     co_await MatrixSecureStore::shared().removeAccount(userId);
     try {
         co_await NotificationContextWriter::instance().clearAll();

@@ -210,18 +210,31 @@ public:
 
     // --- sending (matrix_room_service_sending.cpp)
     // Each yields the event id or throws MessageSendException; onEcho is called
-    // at most once, when the local echo shows, before the result.
-    QCoro::Task<QString> sendTextMessage(QString roomId, QString text, std::function<void()> onEcho = {});
+    // at most once, when the local echo shows, before the result. The send goes
+    // under transactionId, or a new one when it is empty.
+    QCoro::Task<QString> sendTextMessage(QString roomId, QString text, std::function<void()> onEcho = {},
+                                         QString transactionId = {});
     QCoro::Task<QString> sendReply(QString text, QString replyToEventId, QString roomId,
-                                   std::function<void()> onEcho = {});
+                                   std::function<void()> onEcho = {}, QString transactionId = {});
     QCoro::Task<QString> sendMessage(QString text, QString roomId,
                                      nlohmann::ordered_json extraContent = nlohmann::ordered_json());
     QCoro::Task<QString> editMessage(QString roomId, QString eventId, QString newText,
-                                     std::function<void()> onEcho = {});
+                                     std::function<void()> onEcho = {}, QString transactionId = {});
     // Replies to replyToEventId in the thread, to its root without one.
     QCoro::Task<QString> sendThreadReply(QString roomId, QString threadRootId, QString text,
                                          std::optional<QString> replyToEventId = std::nullopt,
-                                         std::function<void()> onEcho = {});
+                                         std::function<void()> onEcho = {}, QString transactionId = {});
+    // A transaction id for a send that is prepared before it starts.
+    static QString newTransactionId();
+    // Whether the send of that transaction id is in the room's timeline, in any
+    // state, or kept on the device to be sent.
+    bool knowsSend(const QString& roomId, const QString& transactionId);
+
+    // --- unconfirmed sends (matrix_room_service_unconfirmed.cpp)
+    // The kept record of a send the server has not confirmed; none once it did.
+    const UnconfirmedSend* unconfirmedSend(const QString& transactionId) const;
+    // Completes once the records of the signed-in account were read and every change asked for is written.
+    QCoro::Task<void> unconfirmedSendsWritten();
     // Adds the user's reaction with that key, or redacts it when the user has it already.
     QCoro::Task<void> sendReaction(QString eventId, QString key, QString roomId);
     // Adds the user's reaction; one the user already gave stays as it is.
@@ -315,8 +328,9 @@ public:
 
     // --- message operations and room creation (matrix_room_service_messages.cpp,
     //     matrix_room_service_creation.cpp)
-    // True once the redaction was sent; false for an unknown room or an
-    // event the room does not hold. A refusal of the server is rethrown.
+    // True once the redaction was sent, or a failed send of ours was dropped
+    // (it goes by its transaction id); false for an unknown room or an event
+    // the room does not hold. A refusal of the server is rethrown.
     QCoro::Task<bool> deleteMessage(QString eventId, QString roomId, QString reason = {});
     // Hands the event to the homeserver's administrators; false for an unknown room.
     QCoro::Task<bool> reportMessage(QString roomId, QString eventId);
@@ -421,6 +435,8 @@ Q_SIGNALS:
     void pinnedEventIdsChanged(const QString& roomId, const QStringList& eventIds);
     // --- read markers and receipts: the room's receipt evidence changed; empty for every room.
     void receiptUpdates(const QString& roomId);
+    // The server took the send of that transaction id.
+    void sendConfirmed(const QString& roomId, const QString& transactionId);
 
 private:
     explicit MatrixRoomService(MatrixService& session);
@@ -542,13 +558,32 @@ private:
 
     // --- sending (matrix_room_service_sending.cpp)
     QCoro::Task<QString> sendEventWithEchoFirst(QString roomId, nlohmann::ordered_json content,
-                                                std::function<void()> onEcho);
+                                                std::function<void()> onEcho, QString transactionId);
     // Follows the echo of transactionId until the caller has its answer.
     QCoro::Task<QString> trackSend(QString roomId, platform::matrix::Timeline* timeline, std::string transactionId,
                                    std::function<void()> onEcho);
     // Any failure but a MessageSendException re-emits the room and is wrapped.
-    QCoro::Task<QString> guardedSend(QString roomId, nlohmann::ordered_json content, std::function<void()> onEcho);
+    QCoro::Task<QString> guardedSend(QString roomId, nlohmann::ordered_json content, std::function<void()> onEcho,
+                                     QString transactionId = {});
     QCoro::Task<QString> retryEcho(QString roomId, std::string transactionId, MessageEventRetry::IsCurrent current);
+
+    // --- unconfirmed sends (matrix_room_service_unconfirmed.cpp)
+    QCoro::Task<void> openUnconfirmedSends();
+    void recordSend(const QString& roomId, const std::string& type, const nlohmann::ordered_json& content,
+                    const std::string& transactionId);
+    // Keeps the record for a retry, from the failed echo when it has none.
+    void recordRetry(const QString& roomId, const platform::matrix::Timeline& timeline,
+                     const std::string& transactionId);
+    // After the server's answer: confirmed sends go, failed ones keep why.
+    void settleRecord(const platform::matrix::Timeline* timeline, const std::string& transactionId);
+    void settleSyncedRecords(const platform::matrix::SyncChanges& changes);
+    // The room's records of earlier runs as failed echoes.
+    void restoreUnconfirmed(const QString& roomId, platform::matrix::Timeline& timeline);
+    // The oldest failed record of each room goes again, unless refused for good.
+    void resendFailedSends();
+    QCoro::Task<void> resendFailed(QString roomId, QString transactionId);
+    // Drops a failed send for good: its bubble and its record.
+    bool discardFailedSend(const QString& roomId, const QString& transactionId);
     void ensureDirectPeerIsActive(const QString& roomId);
     QCoro::Task<platform::matrix::StoredEvent> validateReply(QString roomId, QString eventId);
     void resetSending();

@@ -75,6 +75,7 @@ void MatrixRoomService::setupListeners()
         identityConnection_ = connect(encryption, &platform::matrix::ClientEncryption::identityChanged, this,
                                       &MatrixRoomService::onIdentityChanged);
     spawn(loadPersistedReceiptTimestamps());
+    spawn(openUnconfirmedSends());
     spawn(primeReadReceiptPrivacy());
     roomStateConnection_ = connect(client, &platform::matrix::MatrixClient::roomStateEvent, this,
                                    &MatrixRoomService::onRoomState);
@@ -100,6 +101,9 @@ void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
     if (hasAccountData(changes, "m.push_rules"))
         roomList_.onPushRulesChanged();
     recordIncomingReceipts(changes);
+    settleSyncedRecords(changes);
+    // A sync that came through says the server answers again.
+    resendFailedSends();
     roomList_.syncRoomLastEventsFromSyncUpdate(changes);
     const std::optional<QSet<QString>> affected = extractAffectedRoomIds(changes);
     if (!affected) {

@@ -98,6 +98,9 @@ QCoro::Task<bool> MatrixRoomService::deleteMessage(QString eventId, QString room
 {
     if (!getRoomById(roomId))
         co_return false;
+    // A send the server never took has nothing to redact: it goes from the device.
+    if (discardFailedSend(roomId, eventId))
+        co_return true;
     QPointer<platform::matrix::Timeline> timeline(getOrCreateTimeline(roomId));
     if (!timeline)
         co_return false;

@@ -70,20 +70,21 @@ void MatrixRoomService::ensureDirectPeerIsActive(const QString& roomId)
         throw MessageSendException::peerInactive();
 }
 
-QCoro::Task<QString> MatrixRoomService::sendTextMessage(QString roomId, QString text, std::function<void()> onEcho)
+QCoro::Task<QString> MatrixRoomService::sendTextMessage(QString roomId, QString text, std::function<void()> onEcho,
+                                                        QString transactionId)
 {
     ensureDirectPeerIsActive(roomId);
     const auto room = getRoomById(roomId);
     if (!room)
         throw MessageSendException::roomNotFound();
     Json content = buildTextContent(*room, session_.userId().value_or(QString()), text).toEventContent();
-    const QString eventId = co_await guardedSend(roomId, std::move(content), std::move(onEcho));
+    const QString eventId = co_await guardedSend(roomId, std::move(content), std::move(onEcho), transactionId);
     debugConsole(QStringLiteral("✅ Sent text message: ") + eventId);
     co_return eventId;
 }
 
 QCoro::Task<QString> MatrixRoomService::sendReply(QString text, QString replyToEventId, QString roomId,
-                                                  std::function<void()> onEcho)
+                                                  std::function<void()> onEcho, QString transactionId)
 {
     ensureDirectPeerIsActive(roomId);
     const auto room = getRoomById(roomId);
@@ -92,7 +93,7 @@ QCoro::Task<QString> MatrixRoomService::sendReply(QString text, QString replyToE
     const StoredEvent target = co_await validateReply(roomId, replyToEventId);
     Json textContent = buildTextContent(*room, session_.userId().value_or(QString()), text).toEventContent();
     Json content = replyContent(std::move(textContent), target, roomId);
-    const QString eventId = co_await guardedSend(roomId, std::move(content), std::move(onEcho));
+    const QString eventId = co_await guardedSend(roomId, std::move(content), std::move(onEcho), transactionId);
     debugConsole(QStringLiteral("✅ Sent reply: ") + eventId);
     co_return eventId;
 }
@@ -109,21 +110,21 @@ QCoro::Task<QString> MatrixRoomService::sendMessage(QString text, QString roomId
 }
 
 QCoro::Task<QString> MatrixRoomService::editMessage(QString roomId, QString eventId, QString newText,
-                                                    std::function<void()> onEcho)
+                                                    std::function<void()> onEcho, QString transactionId)
 {
     const auto room = getRoomById(roomId);
     if (!room)
         throw MessageSendException::roomNotFound();
     const Json replacement = buildTextContent(*room, session_.userId().value_or(QString()), newText).toEventContent();
     Json content = editContent(replacement, eventId);
-    const QString editId = co_await guardedSend(roomId, std::move(content), std::move(onEcho));
+    const QString editId = co_await guardedSend(roomId, std::move(content), std::move(onEcho), transactionId);
     debugConsole(QStringLiteral("✅ Edited message: ") + eventId);
     co_return editId;
 }
 
 QCoro::Task<QString> MatrixRoomService::sendThreadReply(QString roomId, QString threadRootId, QString text,
                                                         std::optional<QString> replyToEventId,
-                                                        std::function<void()> onEcho)
+                                                        std::function<void()> onEcho, QString transactionId)
 {
     ensureDirectPeerIsActive(roomId);
     const auto room = getRoomById(roomId);
@@ -133,7 +134,7 @@ QCoro::Task<QString> MatrixRoomService::sendThreadReply(QString roomId, QString 
         co_await validateReply(roomId, *replyToEventId);
     Json textContent = buildTextContent(*room, session_.userId().value_or(QString()), text).toEventContent();
     Json content = threadReplyContent(std::move(textContent), threadRootId, replyToEventId);
-    const QString eventId = co_await guardedSend(roomId, std::move(content), std::move(onEcho));
+    const QString eventId = co_await guardedSend(roomId, std::move(content), std::move(onEcho), transactionId);
     debugConsole(QStringLiteral("✅ Sent thread reply to ") + threadRootId + QStringLiteral(" (in_reply_to: ")
                  + replyToEventId.value_or(threadRootId) + QStringLiteral("): ") + eventId);
     co_return eventId;
@@ -164,11 +165,12 @@ QCoro::Task<StoredEvent> MatrixRoomService::validateReply(QString roomId, QStrin
     co_return *found;
 }
 
-QCoro::Task<QString> MatrixRoomService::guardedSend(QString roomId, Json content, std::function<void()> onEcho)
+QCoro::Task<QString> MatrixRoomService::guardedSend(QString roomId, Json content, std::function<void()> onEcho,
+                                                    QString transactionId)
 {
     std::exception_ptr failure;
     try {
-        co_return co_await sendEventWithEchoFirst(roomId, std::move(content), std::move(onEcho));
+        co_return co_await sendEventWithEchoFirst(roomId, std::move(content), std::move(onEcho), transactionId);
     } catch (const MessageSendException&) {
         throw;
     } catch (const MatrixServiceError&) {
@@ -181,7 +183,7 @@ QCoro::Task<QString> MatrixRoomService::guardedSend(QString roomId, Json content
 }
 
 QCoro::Task<QString> MatrixRoomService::sendEventWithEchoFirst(QString roomId, Json content,
-                                                               std::function<void()> onEcho)
+                                                               std::function<void()> onEcho, QString transactionId)
 {
     platform::matrix::MatrixClient& matrix = client();
     const auto room = getRoomById(roomId);
@@ -194,8 +196,10 @@ QCoro::Task<QString> MatrixRoomService::sendEventWithEchoFirst(QString roomId, J
     Timeline* timeline = getOrCreateTimeline(roomId);
     if (!timeline)
         throw MessageSendException::roomNotFound();
-    std::string transactionId = timeline->send("m.room.message", std::move(content));
-    co_return co_await trackSend(roomId, timeline, std::move(transactionId), std::move(onEcho));
+    const std::string txn = transactionId.isEmpty() ? Timeline::newTransactionId() : transactionId.toStdString();
+    recordSend(roomId, "m.room.message", content, txn);
+    std::string sent = timeline->send("m.room.message", std::move(content), txn);
+    co_return co_await trackSend(roomId, timeline, std::move(sent), std::move(onEcho));
 }
 
 QCoro::Task<QString> MatrixRoomService::trackSend(QString roomId, Timeline* timeline, std::string transactionId,
@@ -228,15 +232,35 @@ QCoro::Task<QString> MatrixRoomService::trackSend(QString roomId, Timeline* time
     // Not trimmed while the server has not answered.
     const TimelineLease lease = retainRoomTimeline(roomId);
     keys_->beginForegroundSend();
-    connect(send.get(), &EchoFirstSend::released, this, [this, roomId, raw = send.get(), lease, generation] {
-        keys_->endForegroundSend(generation);
-        if (sends_.inFlight.value(roomId).get() == raw)
-            sends_.inFlight.remove(roomId);
-        if (serviceGeneration_ == generation)
-            releaseTimelineLease(roomId, lease);
-    });
+    connect(send.get(), &EchoFirstSend::released, this,
+            [this, roomId, raw = send.get(), lease, generation, answered = QPointer<Timeline>(timeline)] {
+                keys_->endForegroundSend(generation);
+                if (sends_.inFlight.value(roomId).get() == raw)
+                    sends_.inFlight.remove(roomId);
+                if (serviceGeneration_ != generation)
+                    return;
+                settleRecord(answered, raw->transactionId());
+                releaseTimelineLease(roomId, lease);
+            });
     const std::string eventId = co_await send->result();
+    if (self && serviceGeneration_ == generation)
+        Q_EMIT sendConfirmed(roomId, QString::fromStdString(send->transactionId()));
     co_return QString::fromStdString(eventId);
+}
+
+QString MatrixRoomService::newTransactionId()
+{
+    return QString::fromStdString(Timeline::newTransactionId());
+}
+
+bool MatrixRoomService::knowsSend(const QString& roomId, const QString& transactionId)
+{
+    if (transactionId.isEmpty())
+        return false;
+    if (sends_.records.find(transactionId))
+        return true;
+    const Timeline* timeline = getOrCreateTimeline(roomId);
+    return timeline && timeline->itemOf(transactionId.toStdString());
 }
 
 std::function<QCoro::Task<QString>()> MatrixRoomService::messageRetry(const QString& roomId,
@@ -265,6 +289,7 @@ QCoro::Task<QString> MatrixRoomService::retryEcho(QString roomId, std::string tr
     if (sends_.busy(roomId))
         throw MessageSendException::sendPending();
     MessageEventRetry::Track track = [this, roomId, timeline, transactionId] {
+        recordRetry(roomId, *timeline, transactionId);
         return trackSend(roomId, timeline, transactionId, {});
     };
     co_return co_await sends_.retries.send(*timeline, std::move(transactionId), std::move(current), std::move(track));
@@ -340,6 +365,8 @@ void MatrixRoomService::resetSending()
 {
     const auto inFlight = sends_.inFlight;
     sends_.inFlight.clear();
+    sends_.records.close();
+    sends_.resending.clear();
     for (const std::shared_ptr<EchoFirstSend>& send : inFlight)
         send->abort();
 }

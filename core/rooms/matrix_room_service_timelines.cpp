@@ -138,6 +138,7 @@ void MatrixRoomService::createTimeline(const QString& roomId, quint64 token)
             emitTimeline(roomId);
     });
     timeline->load(RoomTimelines::kStoredEventsOnOpen);
+    restoreUnconfirmed(roomId, *timeline);
     timelines_.open.insert(roomId, timeline);
     markTimelineUsed(roomId);
     trimTimelinesLru();

@@ -59,6 +59,8 @@ private:
 struct TextDraft {
     QString text;
     std::optional<QString> replyEventId;
+    // Set while the draft is a text being sent: the transaction id it goes under.
+    std::optional<QString> sendTransactionId;
 
     bool matches(const TextDraft& other) const { return *this == other; }
     bool operator==(const TextDraft&) const = default;

@@ -40,6 +40,14 @@ std::optional<QString> optionalText(const StoreJson& value)
     return QString::fromStdString(value.get<std::string>());
 }
 
+std::optional<QString> sendTransactionIdOf(const StoreJson& entry)
+{
+    const auto id = entry.find("sendTransactionId");
+    if (id == entry.end() || !id->is_string())
+        return std::nullopt;
+    return QString::fromStdString(id->get<std::string>());
+}
+
 QCoro::Task<void> runFlusher(EncryptedDraftStore::Flusher flusher)
 {
     co_await flusher();
@@ -82,6 +90,8 @@ QCoro::Task<void> EncryptedDraftStore::saveInTurn(DraftScope scope, TextDraft dr
         entry["text"] = draft.text.toStdString();
         entry["replyEventId"] =
             isServerReplyId(draft.replyEventId) ? StoreJson(draft.replyEventId->toStdString()) : StoreJson(nullptr);
+        if (draft.sendTransactionId)
+            entry["sendTransactionId"] = draft.sendTransactionId->toStdString();
         drafts[member] = std::move(entry);
     }
     co_await writeDrafts(scope.owner(), std::move(drafts));
@@ -104,7 +114,7 @@ QCoro::Task<std::optional<TextDraft>> EncryptedDraftStore::loadInTurn(DraftScope
         || !(entry->at("replyEventId").is_string() || entry->at("replyEventId").is_null()))
         throw DraftUnavailable();
     TextDraft draft{QString::fromStdString(entry->at("text").get<std::string>()),
-                    optionalText(entry->at("replyEventId"))};
+                    optionalText(entry->at("replyEventId")), sendTransactionIdOf(*entry)};
     if (utf8Length(draft.text) > kMaxTextBytes)
         throw DraftUnavailable();
     if (!isServerReplyId(draft.replyEventId))
@@ -166,7 +176,7 @@ QCoro::Task<bool> EncryptedDraftStore::clearMatchingInTurn(DraftScope scope, Tex
     if (entry == drafts.end() || !entry->is_object())
         co_return false;
     const TextDraft stored{QString::fromStdString(entry->value("text", std::string())),
-                           optionalText(entry->value("replyEventId", StoreJson(nullptr)))};
+                           optionalText(entry->value("replyEventId", StoreJson(nullptr))), sendTransactionIdOf(*entry)};
     if (!stored.matches(draft))
         co_return false;
     drafts.erase(member);

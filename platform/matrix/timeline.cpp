@@ -81,19 +81,24 @@ void Timeline::load(int limit)
     emit changed();
 }
 
-std::string Timeline::send(const std::string& type, Json content)
+std::string Timeline::newTransactionId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
+
+std::string Timeline::send(const std::string& type, Json content, std::string transactionId)
 {
     StoredEvent event;
     event.type = type;
     event.content = std::move(content);
     event.originServerTs = QDateTime::currentMSecsSinceEpoch();
-    event.transactionId = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    event.transactionId = transactionId.empty() ? newTransactionId() : std::move(transactionId);
     TimelineItem item{std::move(event), TimelineItem::Status::Sending};
-    const std::string transactionId = *item.event.transactionId;
+    const std::string sentId = *item.event.transactionId;
     items_.push_back(std::move(item));
     emit changed();
-    transmit(transactionId);
-    return transactionId;
+    transmit(sentId);
+    return sentId;
 }
 
 void Timeline::retry(const std::string& transactionId)
@@ -106,6 +111,39 @@ void Timeline::retry(const std::string& transactionId)
     item->failure = nullptr;
     emit changed();
     transmit(transactionId);
+}
+
+void Timeline::restoreFailed(const std::string& type, Json content, const std::string& transactionId,
+                             qint64 originServerTs, std::string error)
+{
+    if (itemOf(transactionId))
+        return;
+    StoredEvent event;
+    event.type = type;
+    event.content = std::move(content);
+    event.originServerTs = originServerTs;
+    event.transactionId = transactionId;
+    TimelineItem item{std::move(event), TimelineItem::Status::Failed};
+    item.error = std::move(error);
+    items_.push_back(std::move(item));
+    emit changed();
+}
+
+bool Timeline::discardFailed(const std::string& transactionId)
+{
+    const auto dropped = std::erase_if(items_, [&](const TimelineItem& item) {
+        return item.status == TimelineItem::Status::Failed && item.event.transactionId == transactionId;
+    });
+    if (dropped > 0)
+        emit changed();
+    return dropped > 0;
+}
+
+const TimelineItem* Timeline::itemOf(const std::string& transactionId) const
+{
+    const auto it = std::find_if(items_.begin(), items_.end(),
+                                 [&](const TimelineItem& item) { return item.event.transactionId == transactionId; });
+    return it == items_.end() ? nullptr : &*it;
 }
 
 QCoro::Task<void> Timeline::transmit(std::string transactionId)

@@ -54,10 +54,20 @@ public:
     void setRetainedEvents(int count) { retained_ = count; }
     // The newest stored events replace the stored items; local echoes stay.
     void load(int limit);
-    // Adds a local echo at once and sends it; returns the transaction id.
-    std::string send(const std::string& type, Json content);
+    // Adds a local echo at once and sends it under the transaction id (a
+    // new one when empty); returns the transaction id.
+    std::string send(const std::string& type, Json content, std::string transactionId = {});
+    static std::string newTransactionId();
     // Sends a failed echo again with its transaction id.
     void retry(const std::string& transactionId);
+    // Puts back, failed with that text, a send of an earlier run that the
+    // server never confirmed; nothing when the transaction id is here already.
+    void restoreFailed(const std::string& type, Json content, const std::string& transactionId,
+                       qint64 originServerTs, std::string error);
+    // Drops a failed echo; false when there is none of that transaction id.
+    bool discardFailed(const std::string& transactionId);
+    // The item sent under that transaction id, in whatever state; none when not here.
+    const TimelineItem* itemOf(const std::string& transactionId) const;
     // Slot for SyncLoop::synced.
     void applySync(const SyncChanges& changes);
     // Adds up to limit older events: those the store already holds first,

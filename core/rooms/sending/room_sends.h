@@ -2,8 +2,10 @@
 
 #include "core/rooms/sending/echo_first_send.h"
 #include "core/rooms/sending/message_event_retry.h"
+#include "core/rooms/sending/unconfirmed_sends.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <chrono>
 #include <memory>
@@ -18,6 +20,10 @@ struct RoomSends {
     int sequence = 0;
     std::chrono::milliseconds expiry{30000};
     MessageEventRetry retries;
+    // Every send until the server confirmed it, kept on the device.
+    UnconfirmedSends records;
+    // Rooms whose failed records are being resent by themselves.
+    QSet<QString> resending;
 
     bool busy(const QString& roomId) const { return inFlight.contains(roomId); }
 };

@@ -55,6 +55,24 @@ QString describeSendFailure(const std::exception_ptr& error)
     return QStringLiteral("Không gửi được tin nhắn. Vui lòng thử lại.");
 }
 
+bool isLastingRefusal(const std::exception_ptr& error)
+{
+    const auto lasting = [](int status, const std::string& errcode) {
+        return errcode == "M_FORBIDDEN" || errcode == "M_TOO_LARGE" || status == 403 || status == 413;
+    };
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const MatrixError& failure) {
+        return lasting(failure.httpStatus(), failure.errcode());
+    } catch (const HttpError& failure) {
+        return failure.kind() == HttpError::Kind::Status && lasting(failure.status(), {});
+    } catch (...) {
+        return false;
+    }
+}
+
 MessageSendException sendFailure(const std::exception_ptr& error)
 {
     try {

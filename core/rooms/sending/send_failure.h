@@ -12,5 +12,8 @@ QString describeSendFailure(const std::exception_ptr& error);
 // What the caller of a send gets for a failure: a time-out leaves the result
 // unknown (SEND_TIMEOUT); anything else is wrapped without a code.
 MessageSendException sendFailure(const std::exception_ptr& error);
+// The server refused for a reason a repeat does not change: no right to send
+// (also after leaving the room), or too large.
+bool isLastingRefusal(const std::exception_ptr& error);
 
 } // namespace tessaly::core

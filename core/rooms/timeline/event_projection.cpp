@@ -208,7 +208,9 @@ std::optional<QString> editedEventIdOf(const Json& content)
 TimelineMessage eventToMessage(const TimelineItem& item, ProjectionContext& context)
 {
     const StoredEvent& event = effectiveEvent(item);
-    const QString eventId = text(event.eventId);
+    // A local echo goes by its transaction id until the server gives it an event id.
+    const QString eventId = event.eventId.empty() && item.event.transactionId ? text(*item.event.transactionId)
+                                                                             : text(event.eventId);
     const QString sender = senderOfItem(item, event, context);
     const QDateTime time = localEventTime(event.originServerTs, context);
     const Relations relations = relationsOf(item);

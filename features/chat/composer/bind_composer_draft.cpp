@@ -5,6 +5,8 @@
 #include "core/rooms/timeline/timeline_visibility.h"
 #include "platform/matrix/matrix_client.h"
 
+#include <QPointer>
+
 namespace tessaly::features::chat {
 namespace {
 
@@ -57,12 +59,21 @@ std::unique_ptr<ComposerDraftSession> bindComposerDraft(
         if (!target && *session)
             (*session)->setReply(std::nullopt);
     };
+    core::MatrixRoomService& rooms = core::MatrixRoomService::instance(matrixService);
+    auto knownSend = [rooms = QPointer(&rooms), roomId](const QString& transactionId) {
+        return rooms && rooms->knowsSend(roomId, transactionId);
+    };
     try {
         const core::DraftOwner owner(client->homeserver().toString(), QString::fromStdString(*client->userId()));
         auto made = std::make_unique<ComposerDraftSession>(controller, current, std::move(restored),
                                                            core::DraftScope(owner, roomId, threadRootId),
-                                                           core::EncryptedDraftStore::instance());
+                                                           core::EncryptedDraftStore::instance(), knownSend);
         *session = made.get();
+        QObject::connect(&rooms, &core::MatrixRoomService::sendConfirmed, made.get(),
+                         [draft = made.get(), roomId](const QString& room, const QString& transactionId) {
+                             if (room == roomId)
+                                 draft->sendConfirmed(transactionId);
+                         });
         return made;
     } catch (...) {
         return nullptr;

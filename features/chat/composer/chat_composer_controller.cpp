@@ -31,6 +31,7 @@ core::MatrixRoomService& rooms()
 struct ChatComposerController::SendRun {
     QString roomId;
     QString rawText;
+    QString transactionId;
     std::optional<core::MediaSendIntent> intent;
     QString text;
     QString editId;
@@ -267,7 +268,11 @@ bool ChatComposerController::handleKey(int key, int modifiers, bool composing)
         return false;
     const bool ctrlEnter = core::ChatPreferencesService::instance().current().ctrlEnterToSend;
     if (enterSends(Qt::KeyboardModifiers(modifiers), ctrlEnter)) {
-        if (!text_->text().trimmed().isEmpty() && !isSending_)
+        if (text_->text().trimmed().isEmpty())
+            return true;
+        if (isSending_)
+            waitForReturn();
+        else
             sendMessage();
         return true;
     }
@@ -342,6 +347,32 @@ void ChatComposerController::showFailure(const QString& message)
     }
 }
 
+void ChatComposerController::showNotice(const QString& message)
+{
+    if (auto* messenger = view_ ? widgets::SnackBarMessenger::nearest(view_) : nullptr) {
+        messenger->hideCurrent();
+        messenger->showSnackBar({.message = message});
+    }
+}
+
+void ChatComposerController::waitForReturn()
+{
+    waitingText_ = text_->text();
+    Q_EMIT sendingChanged();
+    showNotice(core::MessageSendException::sendPending().message());
+}
+
+void ChatComposerController::sendWaitingReturn(bool previousSent)
+{
+    const std::optional<QString> waiting = std::exchange(waitingText_, std::nullopt);
+    if (!waiting)
+        return;
+    Q_EMIT sendingChanged();
+    // Only the text the Return was meant for: typing since asks for a Return of its own.
+    if (previousSent && text_->text() == *waiting)
+        sendMessage();
+}
+
 bool ChatComposerController::isCurrent(const SendRun& run) const
 {
     const auto& session = core::MatrixService::instance();
@@ -373,6 +404,9 @@ QCoro::Task<void> ChatComposerController::send()
     Q_EMIT sendingChanged();
     if (run->editId.isEmpty())
         run->draft = draft_;
+    // A restored text whose send was cut off goes under its first id, so the server keeps it once.
+    const std::optional<QString> earlier = run->draft ? run->draft->earlierTransactionId(run->rawText) : std::nullopt;
+    run->transactionId = earlier.value_or(core::MatrixRoomService::newTransactionId());
     const QMetaObject::Connection tracker =
         connect(text_, &TextEditingController::changed, this, [run] { run->composerChanged = true; });
 
@@ -382,7 +416,8 @@ QCoro::Task<void> ChatComposerController::send()
         if (!run->replyId.isEmpty())
             replyId = run->replyId;
         auto preparing = DraftSendPreparation::run(
-            run->draft, run->rawText, replyId, [self, run] { return self && self->isCurrent(*run); }, draftTimeLimit_);
+            run->draft, {run->rawText, replyId, run->transactionId},
+            [self, run] { return self && self->isCurrent(*run); }, draftTimeLimit_);
         run->prepared = co_await std::move(preparing);
         if (self && self->isCurrent(*run)) {
             std::function<void()> onEcho = [self, run] {
@@ -392,13 +427,13 @@ QCoro::Task<void> ChatComposerController::send()
                     run->echoed = true;
             };
             if (!run->editId.isEmpty()) {
-                auto sending = rooms().editMessage(roomId, run->editId, run->text, onEcho);
+                auto sending = rooms().editMessage(roomId, run->editId, run->text, onEcho, run->transactionId);
                 co_await std::move(sending);
             } else if (run->replyId.isEmpty()) {
-                auto sending = rooms().sendTextMessage(roomId, run->text, onEcho);
+                auto sending = rooms().sendTextMessage(roomId, run->text, onEcho, run->transactionId);
                 co_await std::move(sending);
             } else {
-                auto sending = rooms().sendReply(run->text, run->replyId, roomId, onEcho);
+                auto sending = rooms().sendReply(run->text, run->replyId, roomId, onEcho, run->transactionId);
                 co_await std::move(sending);
             }
             run->outcome = true;
@@ -417,12 +452,13 @@ QCoro::Task<void> ChatComposerController::send()
                 failure->message(run->echoed, QStringLiteral("Không thể gửi tin nhắn. Nội dung được giữ lại.")));
     }
     disconnect(tracker);
+    if (run->outcome)
+        run->prepared.finish(*run->outcome);
     if (self) {
         self->isSending_ = false;
         Q_EMIT self->sendingChanged();
+        self->sendWaitingReturn(run->outcome.value_or(false) && self->isCurrent(*run));
     }
-    if (run->outcome)
-        run->prepared.finish(*run->outcome);
 }
 
 void ChatComposerController::handleEcho(const std::shared_ptr<SendRun>& run)

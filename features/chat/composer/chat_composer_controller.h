@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace tessaly::features::chat {
 
@@ -75,6 +76,8 @@ public:
     bool hasContent() const { return hasContent_; }
     bool isSending() const { return isSending_; }
     bool isSendingMedia() const { return isSendingMedia_; }
+    // A Return pressed while the previous text was in flight; its text goes once that send succeeded.
+    bool returnWaiting() const { return waitingText_.has_value(); }
     void setSendingMedia(bool sending);
     bool peerUnavailable() const { return peerUnavailable_; }
     bool isInvite() const { return isInvite_; }
@@ -136,6 +139,10 @@ private:
     void refreshRoomState();
     void setMention(MentionSuggestionState state);
     void showFailure(const QString& message);
+    void showNotice(const QString& message);
+    // Return while a text is in flight: said so, and kept for after it.
+    void waitForReturn();
+    void sendWaitingReturn(bool previousSent);
     void handleEcho(const std::shared_ptr<SendRun>& run);
     bool isCurrent(const SendRun& run) const;
     static QCoro::Task<void> sendPlain(QPointer<ChatComposerController> self, QString roomId, QString text,
@@ -156,6 +163,7 @@ private:
     bool peerUnavailable_ = false;
     bool isInvite_ = false;
     bool replacingEmoticon_ = false;
+    std::optional<QString> waitingText_;
     MentionSuggestionState mention_;
     QTimer mentionTimer_;
     std::chrono::milliseconds draftTimeLimit_ = DraftSendPreparation::kTimeLimit;

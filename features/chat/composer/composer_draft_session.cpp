@@ -40,12 +40,13 @@ QCoro::Task<void> saveReported(core::EncryptedDraftStore& store, core::DraftScop
 
 ComposerDraftSession::ComposerDraftSession(TextEditingController& controller, IsCurrent isCurrent,
                                            OnRestored onRestored, core::DraftScope scope,
-                                           core::EncryptedDraftStore& store)
+                                           core::EncryptedDraftStore& store, IsKnownSend isKnownSend)
     : store_(store),
       scope_(std::move(scope)),
       controller_(&controller),
       isCurrent_(std::move(isCurrent)),
       onRestored_(std::move(onRestored)),
+      isKnownSend_(std::move(isKnownSend)),
       epoch_(store.epoch(scope_.owner())),
       lease_(store.claim(scope_)),
       lastValue_(controller.value()),
@@ -94,6 +95,8 @@ QCoro::Task<void> ComposerDraftSession::load(QPointer<ComposerDraftSession> self
 
 bool ComposerDraftSession::mayRestore(const std::optional<TextDraft>& draft, int revision) const
 {
+    if (draft && draft->sendTransactionId && isKnownSend_ && isKnownSend_(*draft->sendTransactionId))
+        return false;
     return draft && !disposed_ && isCurrent_() && store_.owns(scope_, lease_) && revision_ == revision && !editing_
         && controller_ && controller_->text().isEmpty() && store_.epoch(scope_.owner()) == epoch_;
 }
@@ -210,11 +213,12 @@ bool ComposerDraftSession::mayWrite() const
     return store_.epoch(scope_.owner()) == epoch_ && store_.owns(scope_, lease_);
 }
 
-TextDraft ComposerDraftSession::captureSendSnapshot(const QString& text, const std::optional<QString>& replyEventId)
+TextDraft ComposerDraftSession::captureSendSnapshot(const QString& text, const std::optional<QString>& replyEventId,
+                                                    const std::optional<QString>& transactionId)
 {
     if (disposed_ || !isCurrent_() || !mayWrite())
         throw core::DraftUnavailable();
-    const TextDraft sent{text, serverReplyOrNone(replyEventId)};
+    const TextDraft sent{text, serverReplyOrNone(replyEventId), transactionId};
     draft_ = sent;
     sendSnapshot_ = sent;
     sendRevision_ = revision_;
@@ -253,6 +257,28 @@ QCoro::Task<void> ComposerDraftSession::finishSend(TextDraft draft, bool succeed
     co_await reportingFailure(store, scope.owner(), std::move(clearing));
     if (self && !self->disposed_)
         co_await self->flush();
+}
+
+std::optional<QString> ComposerDraftSession::earlierTransactionId(const QString& text) const
+{
+    if (draft_.text != text || !controller_ || controller_->text() != text)
+        return std::nullopt;
+    return draft_.sendTransactionId;
+}
+
+void ComposerDraftSession::sendConfirmed(const QString& transactionId)
+{
+    if (draft_.sendTransactionId != transactionId || disposed_ || editing_ || !isCurrent_() || !mayWrite())
+        return;
+    if (!controller_ || controller_->text() != draft_.text)
+        return;
+    restoring_ = true;
+    controller_->setText(QString());
+    restoring_ = false;
+    ++revision_;
+    draft_ = TextDraft{QString(), replyEventId_};
+    failedSendDraft_.reset();
+    core::spawn(flush());
 }
 
 TextDraft ComposerDraftSession::snapshot() const

@@ -25,11 +25,14 @@ class ComposerDraftSession : public QObject {
 public:
     using IsCurrent = std::function<bool()>;
     using OnRestored = std::function<QCoro::Task<void>(core::TextDraft)>;
+    // Whether the send of a transaction id is known already: in the room, or kept to be sent.
+    using IsKnownSend = std::function<bool(const QString& transactionId)>;
 
     static constexpr int kSaveDelayMs = 1500;
 
+    // A stored draft that is a known send is not put back into the composer.
     ComposerDraftSession(TextEditingController& controller, IsCurrent isCurrent, OnRestored onRestored,
-                         core::DraftScope scope, core::EncryptedDraftStore& store);
+                         core::DraftScope scope, core::EncryptedDraftStore& store, IsKnownSend isKnownSend = {});
     ~ComposerDraftSession() override;
 
     // Completes once the stored draft was read (and restored when it may be), whatever the outcome.
@@ -42,9 +45,15 @@ public:
     void setReply(const std::optional<QString>& replyEventId);
     // Entering edit mode saves the draft as it was; nothing typed while editing is drafted.
     void setEditing(bool editing);
-    // The draft being sent, durable before the send starts. Throws
-    // DraftUnavailable when the session may no longer write.
-    core::TextDraft captureSendSnapshot(const QString& text, const std::optional<QString>& replyEventId);
+    // The draft being sent under the transaction id, durable before the send
+    // starts. Throws DraftUnavailable when the session may no longer write.
+    core::TextDraft captureSendSnapshot(const QString& text, const std::optional<QString>& replyEventId,
+                                        const std::optional<QString>& transactionId = std::nullopt);
+    // The transaction id the text went under before, while the composer holds
+    // that sent text unchanged (restored after its send was cut off).
+    std::optional<QString> earlierTransactionId(const QString& text) const;
+    // The server took that send: a restored copy of it left unchanged goes.
+    void sendConfirmed(const QString& transactionId);
     // Clears the stored draft after a success unless new text came since;
     // keeps the sent text stored after a failure that found the composer empty.
     QCoro::Task<void> finishSend(core::TextDraft draft, bool succeeded);
@@ -73,6 +82,7 @@ private:
     QPointer<TextEditingController> controller_;
     IsCurrent isCurrent_;
     OnRestored onRestored_;
+    IsKnownSend isKnownSend_;
     quint64 epoch_;
     core::DraftClaim lease_;
     TextEditingValue lastValue_;

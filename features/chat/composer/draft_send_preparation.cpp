@@ -20,7 +20,7 @@ struct DraftStep {
     std::exception_ptr error;
 };
 
-QCoro::Task<void> prepare(QPointer<ComposerDraftSession> draft, QString text, std::optional<QString> replyEventId,
+QCoro::Task<void> prepare(QPointer<ComposerDraftSession> draft, core::TextDraft sending,
                           std::function<bool()> isCurrent, std::shared_ptr<DraftStep> step)
 {
     try {
@@ -29,7 +29,8 @@ QCoro::Task<void> prepare(QPointer<ComposerDraftSession> draft, QString text, st
             co_await std::move(saving);
         }
         if (!step->timedOut && draft && isCurrent()) {
-            step->snapshot = draft->captureSendSnapshot(text, replyEventId);
+            step->snapshot =
+                draft->captureSendSnapshot(sending.text, sending.replyEventId, sending.sendTransactionId);
             auto saving = draft->pendingSave();
             co_await std::move(saving);
         }
@@ -55,9 +56,8 @@ QCoro::Task<void> finishQuietly(QPointer<ComposerDraftSession> draft, core::Text
 const QString DraftSendPreparation::kPendingText =
     QStringLiteral("Bản nháp đang được lưu; chưa bắt đầu gửi. Vui lòng chờ rồi thử lại.");
 
-QCoro::Task<DraftSendPreparation> DraftSendPreparation::run(QPointer<ComposerDraftSession> draft, QString text,
-                                                            std::optional<QString> replyEventId,
-                                                            std::function<bool()> isCurrent,
+QCoro::Task<DraftSendPreparation> DraftSendPreparation::run(QPointer<ComposerDraftSession> draft,
+                                                            core::TextDraft sending, std::function<bool()> isCurrent,
                                                             std::chrono::milliseconds limit)
 {
     auto step = std::make_shared<DraftStep>();
@@ -67,7 +67,7 @@ QCoro::Task<DraftSendPreparation> DraftSendPreparation::run(QPointer<ComposerDra
             step->done->open();
         }
     });
-    prepare(draft, std::move(text), std::move(replyEventId), std::move(isCurrent), step);
+    prepare(draft, std::move(sending), std::move(isCurrent), step);
     co_await CompletionGate::wait(step->done);
     if (step->timedOut)
         throw core::MessageSendException(kPendingText, QStringLiteral("DRAFT_SAVE_PENDING"));

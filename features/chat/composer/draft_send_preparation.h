@@ -27,8 +27,9 @@ public:
     // outcome is unknown: a captured draft stays pending in the session) and
     // the draft's own failures (after telling the session nothing was sent).
     // isCurrent is asked before the capture; without a draft nothing waits.
-    static QCoro::Task<DraftSendPreparation> run(QPointer<ComposerDraftSession> draft, QString text,
-                                                 std::optional<QString> replyEventId, std::function<bool()> isCurrent,
+    // sending: the raw text, the reply target and the transaction id it goes under.
+    static QCoro::Task<DraftSendPreparation> run(QPointer<ComposerDraftSession> draft, core::TextDraft sending,
+                                                 std::function<bool()> isCurrent,
                                                  std::chrono::milliseconds limit = kTimeLimit);
 
     DraftSendPreparation() = default;

@@ -95,7 +95,7 @@ QCoro::Task<void> ThreadViewController::sendReply(QString text, std::optional<Ti
             co_await std::move(enqueueing);
             *echoed = true;
         } else {
-            auto preparing = DraftSendPreparation::run(draft, fullText, quoted, current, draftTimeLimit_);
+            auto preparing = DraftSendPreparation::run(draft, {fullText, quoted}, current, draftTimeLimit_);
             prepared = co_await std::move(preparing);
             if (!current())
                 throw MessageSendException(QStringLiteral("Không thể gửi phản hồi. Nội dung được giữ lại."),

@@ -108,7 +108,7 @@ QCoro::Task<void> PaneThreadComposer::sendReply(QString rootId)
     DraftSendPreparation prepared;
     try {
         std::function<bool()> current = [self, run] { return self && self->isCurrent(*run); };
-        auto preparing = DraftSendPreparation::run(run->draft, run->rawText, run->replyId, current, draftWait_);
+        auto preparing = DraftSendPreparation::run(run->draft, {run->rawText, run->replyId}, current, draftWait_);
         prepared = co_await std::move(preparing);
         // A composer reset or another room, thread or login already let the send go.
         if (!self || !self->isCurrent(*run))

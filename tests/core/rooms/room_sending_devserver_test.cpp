@@ -9,7 +9,9 @@
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/timeline.h"
 #include "tests/core/rooms/sending/send_failure_of.h"
+#include "tests/core/rooms/sending/server_bodies.h"
 #include "tests/core/security/session_sandbox.h"
+#include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/devserver_process.h"
 #include "tests/platform/matrix/nio_peer_process.h"
 #include "tests/platform/matrix/test_homeserver.h"
@@ -153,13 +155,7 @@ protected:
     // The ids of the room's events with that body as the server holds them.
     static std::vector<std::string> storedIds(const QString& roomId, const std::string& body)
     {
-        const Json page = awaitTask(api().messages(roomId.toStdString(), std::nullopt,
-                                                   platform::matrix::Direction::Backward, 50));
-        std::vector<std::string> ids;
-        for (const Json& event : page["chunk"])
-            if (event["content"].value("body", "") == body)
-                ids.push_back(event.value("event_id", ""));
-        return ids;
+        return serverIdsWithBody(client(), roomId, body);
     }
 
     // The other user's full id, registered for the nio peer with nioPassword; empty on failure.
@@ -168,6 +164,41 @@ protected:
         const QString userId = testing::registerPeerAccount(server_->url().toString(), localpart, nioPassword);
         EXPECT_FALSE(userId.isEmpty());
         return userId.toStdString();
+    }
+
+    // Flags of a devserver that keeps its data in dir and its port when it is started again.
+    static QStringList restartableServer(const QTemporaryDir& dir)
+    {
+        QTcpServer probe;
+        EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
+        const QString port = QString::number(probe.serverPort());
+        probe.close();
+        return {QStringLiteral("--port"), port, QStringLiteral("--db"), dir.filePath("hs.db")};
+    }
+
+    // The app ends and starts again over the same data folder and credential
+    // store: the client and what the room service held in memory go, the
+    // saved session comes back with the records kept on the device.
+    void restartApp()
+    {
+        timeline_ = nullptr;
+        awaitTask(session()._disposeCurrentClient());
+        awaitTask(session().initialize());
+        ASSERT_TRUE(session().isLoggedIn());
+        awaitTask(rooms().unconfirmedSendsWritten());
+    }
+
+    // Lets the sync loop run until the condition holds.
+    static bool untilSynced(const std::function<bool()>& condition)
+    {
+        return testing::waitUntil(&client(), &platform::matrix::MatrixClient::synced, condition);
+    }
+
+    const TimelineItem* awaitFailed(const std::string& txn)
+    {
+        return awaitItem([&](const TimelineItem& item) {
+            return item.event.transactionId == txn && item.status == TimelineItem::Status::Failed;
+        });
     }
 
     std::string echoTransactionId(const std::string& body) const
@@ -422,6 +453,10 @@ TEST_F(RoomSendingTest, AnAccountResetAnswersTheSendInFlightAsUnknownAndFreesIts
     EXPECT_EQ(echoes, 0) << "the echo had not shown before the reset";
 
     openTimeline(roomId);
+    // The account is the same: its cut-off send goes again by itself, once, and then the room is free.
+    const QString txn = QString::fromStdString(echoTransactionId("Trước khi đổi"));
+    ASSERT_TRUE(untilSynced([&] { return !rooms().unconfirmedSend(txn); }));
+    EXPECT_EQ(storedIds(roomId, "Trước khi đổi").size(), 1u);
     EXPECT_TRUE(awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Sau khi đổi"))).startsWith(QLatin1Char('$')));
 }
 
@@ -449,11 +484,7 @@ TEST_F(RoomSendingTest, AReplyNeedsATargetTheServerConfirmed)
 TEST_F(RoomSendingTest, ASendCutOffByARestartOfTheServerEndsFailedAndItsRetryIsSent)
 {
     QTemporaryDir dir;
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const QString port = QString::number(probe.serverPort());
-    probe.close();
-    const QStringList persistent = {QStringLiteral("--port"), port, QStringLiteral("--db"), dir.filePath("hs.db")};
+    const QStringList persistent = restartableServer(dir);
     devserver_.emplace(persistent + QStringList{"--send-delay-ms", "60000"});
     auto& devserver = devserver_;
     ASSERT_FALSE(devserver->url().isEmpty()) << devserver->error().toStdString();
@@ -476,6 +507,170 @@ TEST_F(RoomSendingTest, ASendCutOffByARestartOfTheServerEndsFailedAndItsRetryIsS
     ASSERT_TRUE(retry);
     const QString eventId = awaitTask(retry());
     EXPECT_EQ(storedIds(roomId, "Qua khởi động lại"), std::vector{eventId.toStdString()});
+}
+
+TEST_F(RoomSendingTest, AFailedSendComesBackAfterARestartWithItsRetryAndGoesOnceTheServerTakesItAgain)
+{
+    start();
+    const QString roomId = openRoom();
+    const std::string body = "Còn chờ gửi";
+    testing::refuseDevserverRequests(server_->url(), "/send/m.room.message/", {{"errcode", "M_UNKNOWN"}, {"status", 400}});
+    failureOf(rooms().sendTextMessage(roomId, QString::fromStdString(body)));
+    const std::string txn = echoTransactionId(body);
+    ASSERT_TRUE(awaitFailed(txn));
+    awaitTask(rooms().unconfirmedSendsWritten());
+    const UnconfirmedSend* kept = rooms().unconfirmedSend(QString::fromStdString(txn));
+    ASSERT_TRUE(kept) << "the failed send is kept on the device";
+    EXPECT_EQ(kept->content.value("body", ""), body);
+    EXPECT_FALSE(kept->lasting);
+
+    restartApp();
+    openTimeline(roomId);
+    // Shown as a failed message of ours whose id, its transaction id, finds its retry.
+    const auto shownFailed = [&] {
+        for (const TimelineMessage& message : rooms().getCachedMessages(roomId))
+            if (message.body == QString::fromStdString(body))
+                return message.isMe && message.status == MessageStatus::error
+                    && message.eventId == QString::fromStdString(txn) && rooms().messageRetry(roomId, message.eventId);
+        return false;
+    };
+    ASSERT_TRUE(testing::waitUntil(timeline_, &Timeline::changed, shownFailed, testing::kAwaitCeiling, 100ms));
+    EXPECT_TRUE(storedIds(roomId, body).empty());
+
+    // The server takes sends again: the kept one goes by itself, once, under its first transaction id.
+    testing::clearDevserverRefusals(server_->url());
+    ASSERT_TRUE(untilSynced([&] { return !rooms().unconfirmedSend(QString::fromStdString(txn)); }));
+    EXPECT_EQ(storedIds(roomId, body).size(), 1u);
+    ASSERT_TRUE(awaitItem([&](const TimelineItem& item) {
+        return item.event.transactionId == txn && item.status != TimelineItem::Status::Failed
+            && item.status != TimelineItem::Status::Sending;
+    }));
+}
+
+TEST_F(RoomSendingTest, ASendCutOffByARestartOfTheAppGoesOnceWhenItStartsAgainInAClearAndAnEncryptedRoom)
+{
+    const Json encryption = {
+        {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted room" : "clear room");
+        // The server takes the first send at once and holds its answer.
+        start({QStringLiteral("--hold-path"), QStringLiteral("/send/m.room."), QStringLiteral("--hold-first"),
+               QStringLiteral("1")});
+        Json body = {{"name", "Khởi động lại"}};
+        if (encrypted)
+            body["initial_state"] = Json::array({encryption});
+        const QString roomId = openRoomWith(body);
+        // No sync tells the app that the server has the text.
+        awaitTask(client().abortSync());
+        const std::string text = "Giữa lúc khởi động lại";
+        auto sending = rooms().sendTextMessage(roomId, QString::fromStdString(text));
+        ASSERT_EQ(testing::awaitHeldAnswers(server_->url()), 1);
+        const std::string txn = echoTransactionId(text);
+        awaitTask(rooms().unconfirmedSendsWritten());
+        ASSERT_TRUE(rooms().unconfirmedSend(QString::fromStdString(txn)));
+
+        // The app ends before it hears the answer, and starts again.
+        timeline_ = nullptr;
+        awaitTask(session()._disposeCurrentClient());
+        awaitTask(session().initialize());
+        ASSERT_TRUE(session().isLoggedIn());
+        openTimeline(roomId);
+        ASSERT_TRUE(testing::waitUntil(timeline_, &Timeline::changed, [&] {
+            const TimelineItem* item = timeline_->itemOf(txn);
+            return item && (item->status == TimelineItem::Status::Sent || item->status == TimelineItem::Status::Synced)
+                && !rooms().unconfirmedSend(QString::fromStdString(txn));
+        })) << "the kept send went again under its transaction id and the server answered";
+        EXPECT_EQ(storedIds(roomId, text).size(), 1u);
+        // The first run's answer comes too late for anyone.
+        testing::releaseHeldAnswers(server_->url());
+        try {
+            awaitTask(std::move(sending));
+        } catch (const MessageSendException&) {
+        }
+        awaitTask(session().logout());
+    }
+}
+
+TEST_F(RoomSendingTest, ALastingRefusalStaysFailedWithItsReasonUntilTheUserRetriesOrDeletesIt)
+{
+    start();
+    const QString roomId = openRoom();
+    const QString busyRoomId = openRoom();
+    openTimeline(roomId);
+    const std::string retried = "Gửi lại khi được phép";
+    const std::string deleted = "Bỏ tin này";
+    testing::refuseDevserverRequests(server_->url(), QUrl::toPercentEncoding(roomId).toStdString() + "/send/",
+                                     {{"errcode", "M_FORBIDDEN"}, {"status", 403}});
+    std::vector<std::string> txns;
+    for (const std::string& body : {retried, deleted}) {
+        const MessageSendException refused = failureOf(rooms().sendTextMessage(roomId, QString::fromStdString(body)));
+        EXPECT_EQ(refused.message(), QStringLiteral("Bạn không có quyền gửi tin nhắn trong phòng này."));
+        txns.push_back(echoTransactionId(body));
+        ASSERT_TRUE(awaitFailed(txns.back()));
+    }
+    testing::clearDevserverRefusals(server_->url());
+    for (const std::string& txn : txns) {
+        const UnconfirmedSend* kept = rooms().unconfirmedSend(QString::fromStdString(txn));
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->lasting);
+        EXPECT_EQ(kept->reason, QStringLiteral("Bạn không có quyền gửi tin nhắn trong phòng này."));
+    }
+    // Syncs come and go; a refusal for good is not sent again by itself.
+    const QString later = awaitTask(rooms().sendTextMessage(busyRoomId, QStringLiteral("Phòng khác vẫn gửi")));
+    ASSERT_TRUE(untilSynced([&] { return !storedIds(busyRoomId, "Phòng khác vẫn gửi").empty(); }));
+    ASSERT_TRUE(untilSynced([&] { return !rooms().unconfirmedSend(later); }));
+    EXPECT_TRUE(storedIds(roomId, retried).empty());
+
+    // The message's delete, as its menu asks for it, drops it from the device.
+    EXPECT_TRUE(awaitTask(rooms().deleteMessage(QString::fromStdString(txns[1]), roomId)));
+    EXPECT_EQ(timeline_->itemOf(txns[1]), nullptr);
+    EXPECT_EQ(rooms().unconfirmedSend(QString::fromStdString(txns[1])), nullptr);
+    const auto retry = rooms().messageRetry(roomId, QString::fromStdString(txns[0]));
+    ASSERT_TRUE(retry);
+    const QString retriedId = awaitTask(retry());
+    EXPECT_EQ(storedIds(roomId, retried), std::vector{retriedId.toStdString()});
+    EXPECT_EQ(rooms().unconfirmedSend(QString::fromStdString(txns[0])), nullptr);
+    EXPECT_TRUE(storedIds(roomId, deleted).empty());
+}
+
+TEST_F(RoomSendingTest, TextsSentDuringAServerOutageGoOnceEachInTheirOrderWhenItIsBackInAClearAndAnEncryptedRoom)
+{
+    const Json encryption = {
+        {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted room" : "clear room");
+        QTemporaryDir dir;
+        const QStringList persistent = restartableServer(dir);
+        devserver_.emplace(persistent);
+        ASSERT_FALSE(devserver_->url().isEmpty()) << devserver_->error().toStdString();
+        signIn(devserver_->url());
+        Json body = {{"name", "Mất mạng"}};
+        if (encrypted)
+            body["initial_state"] = Json::array({encryption});
+        const QString roomId = openRoomWith(body);
+
+        devserver_.reset();
+        const std::vector<std::string> bodies = {"Trong lúc mất mạng 1", "Trong lúc mất mạng 2"};
+        QStringList txns;
+        for (const std::string& text : bodies) {
+            failureOf(rooms().sendTextMessage(roomId, QString::fromStdString(text)));
+            txns << QString::fromStdString(echoTransactionId(text));
+            ASSERT_TRUE(awaitFailed(txns.back().toStdString()));
+        }
+
+        devserver_.emplace(persistent);
+        ASSERT_FALSE(devserver_->url().isEmpty()) << devserver_->error().toStdString();
+        ASSERT_TRUE(untilSynced([&] {
+            return std::none_of(txns.begin(), txns.end(),
+                                [](const QString& txn) { return rooms().unconfirmedSend(txn); });
+        })) << "both went once the server was back";
+        std::vector<std::string> sent;
+        for (const auto& [id, text] : serverBodies(client(), roomId))
+            if (text.starts_with("Trong lúc mất mạng"))
+                sent.push_back(text);
+        EXPECT_EQ(sent, bodies);
+        awaitTask(session().logout());
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/await_task.h"
 
 #include <QCoroTimer>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,7 +53,8 @@ protected:
                 restored_.push_back(draft);
                 co_return;
             },
-            where, store ? *store : drafts_));
+            where, store ? *store : drafts_,
+            [this](const QString& transactionId) { return knownSends_.contains(transactionId); }));
     }
     Session openReady(TextEditingController& controller, const DraftScope& where)
     {
@@ -81,6 +83,7 @@ protected:
     EncryptedDraftStore drafts_{data, keys};
     bool current_ = true;
     std::vector<TextDraft> restored_;
+    QSet<QString> knownSends_;
 };
 
 // One run of the app: its draft store and the composers of a room and of one of its threads.
@@ -382,6 +385,49 @@ TEST_F(ComposerDraftSessionTest, ASendSettlesTheDraftByItsOutcomeAndWhatWasTyped
             EXPECT_EQ(inMemory(room_), std::nullopt);
         }
         session->dispose();
+        awaitTask(drafts_.purge(owner));
+    }
+}
+
+TEST_F(ComposerDraftSessionTest, ATextLeftBehindByItsSendComesBackOnlyWhileThatSendIsUnknown)
+{
+    const QString sent = QStringLiteral("đã gửi đi");
+    const QString txn = QStringLiteral("txn-cut-off");
+    struct Case {
+        const char* name;
+        std::optional<QString> storedTransactionId;
+        bool sendKnown;
+        QString typedAfterRestore; // empty: nothing typed
+        QString composerAfterConfirmation;
+    };
+    const Case cases[] = {
+        {"its send is in the room or kept to be sent", txn, true, QString(), QString()},
+        {"unknown send, confirmed later", txn, false, QString(), QString()},
+        {"unknown send, typed on before the confirmation", txn, false, QStringLiteral(" và thêm"),
+         sent + QStringLiteral(" và thêm")},
+        {"a plain draft", std::nullopt, true, QString(), sent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        save(room_, {sent, std::nullopt, c.storedTransactionId});
+        knownSends_ = c.sendKnown ? QSet<QString>{txn} : QSet<QString>();
+        TextEditingController text;
+        auto session = openReady(text, room_);
+        const bool restored = !(c.storedTransactionId && c.sendKnown);
+        EXPECT_EQ(text.text(), restored ? sent : QString());
+        // Sent again unchanged, it goes under its first id, so the server keeps it once.
+        EXPECT_EQ(session->earlierTransactionId(sent), restored ? c.storedTransactionId : std::nullopt);
+        if (!c.typedAfterRestore.isEmpty()) {
+            text.setText(sent + c.typedAfterRestore);
+            EXPECT_EQ(session->earlierTransactionId(text.text()), std::nullopt);
+        }
+        session->sendConfirmed(txn);
+        awaitTask(session->flush());
+        if (restored)
+            EXPECT_EQ(text.text(), c.composerAfterConfirmation);
+        const std::optional<TextDraft> left = durable(room_);
+        EXPECT_EQ(left ? left->text : QString(), text.text());
+        session.reset();
         awaitTask(drafts_.purge(owner));
     }
 }

@@ -58,6 +58,8 @@ tessaly_add_test(features_chat_devserver_tests
     # Draft sessions bound over a signed-in session on the development homeserver.
     chat/bind_composer_draft_devserver_test.cpp
     chat/composer_devserver_test.cpp
+    # Texts sent from the composer while the server holds the answer, across room changes and a restart.
+    chat/composer_sends_devserver_test.cpp
     chat/fake_ai_client.h
     chat/media_ai_flow_devserver_test.cpp
     # The room summary kept in the user's summary history.
