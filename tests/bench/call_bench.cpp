@@ -5,7 +5,8 @@
 // runs, and prints one line per call:
 //   call-bench run=<n> connect-ms=<start to connected> rss-idle-kib=<before the call>
 //     rss-call-kib=<during> picture-ms=<start to the peer's first picture on screen>
-//     cpu-cores=<the process's CPU over CPU_SECONDS (5) of the call> remote-fps=<its pictures shown a second>
+//     cpu-cores=<the process's CPU over CPU_SECONDS (5) of the call> ui-thread-cores=<the UI thread's share>
+//     remote-fps=<its pictures shown a second>
 //     local-fps=<the own camera's pictures shown a second>
 //   call-bench ended run=<n> rss-idle-kib=<once the call ended and its screen closed>
 // CALL_SHOT names a file for a picture of the first call's screen.
@@ -56,6 +57,14 @@ long idleMemoryKib()
 double cpuSeconds()
 {
     return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// The CPU of the calling thread, which runs the UI's event loop here.
+double uiThreadCpuSeconds()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return double(spent.tv_sec) + spent.tv_nsec / 1e9;
 }
 
 // Pictures a surface of the call screen put on screen.
@@ -129,6 +138,7 @@ int placeCalls(int runs, int seconds)
         if (run == 1 && !qEnvironmentVariableIsEmpty("CALL_SHOT"))
             view.window().grabWindow().save(qEnvironmentVariable("CALL_SHOT"));
         const double cpuBefore = cpuSeconds();
+        const double uiCpuBefore = uiThreadCpuSeconds();
         const int remoteBefore = remote.count();
         const int localBefore = local.count();
         QElapsedTimer span;
@@ -138,6 +148,7 @@ int placeCalls(int runs, int seconds)
         std::cout << "call-bench run=" << run << " connect-ms=" << connectMs << " rss-idle-kib=" << idleKib
                   << " rss-call-kib=" << callKib << " picture-ms=" << pictureMs
                   << " cpu-cores=" << (cpuSeconds() - cpuBefore) / spent
+                  << " ui-thread-cores=" << (uiThreadCpuSeconds() - uiCpuBefore) / spent
                   << " remote-fps=" << (remote.count() - remoteBefore) / spent
                   << " local-fps=" << (local.count() - localBefore) / spent << std::endl;
         endpoint.manager().hangUp();
