@@ -21,6 +21,10 @@ public:
     // Creates the screen from QML such as "import Tessaly.Chat\nChatDetailScreen {}";
     // null, with the error on standard error, when it cannot be made.
     QQuickItem* show(const QByteArray& qml);
+    // Closes the screen shown.
+    void clear() { screen_.reset(); }
+    // What the screens read; overrides go in before the screen is made.
+    platform::ProviderContainer& providers() { return providers_; }
     QQuickWindow& window() { return view_.window(); }
     // Prints the warnings Qt and QML gave meanwhile on standard error.
     void printWarnings() const;

@@ -1,17 +1,22 @@
 #include "video_surface.h"
 
+#include "shared/widgets/media/video_picture_maker.h"
+
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QVideoSink>
+#include <algorithm>
 
 namespace tessaly::widgets {
 
 VideoSurface::VideoSurface(QQuickItem* parent)
     : QQuickItem(parent)
     , sink_(new QVideoSink(this))
+    , maker_(new VideoPictureMaker(this))
 {
     setFlag(ItemHasContents);
     connect(sink_, &QVideoSink::videoFrameChanged, this, &VideoSurface::takeFrame);
+    connect(maker_, &VideoPictureMaker::pictureMade, this, &VideoSurface::takePicture);
 }
 
 void VideoSurface::setFillMode(FillMode mode)
@@ -25,15 +30,32 @@ void VideoSurface::setFillMode(FillMode mode)
 
 void VideoSurface::takeFrame(const QVideoFrame& frame)
 {
-    // An invalid frame ends the film or the stream: the picture goes.
-    QImage image = frame.isValid() ? frame.toImage() : QImage();
-    if (image.isNull() && picture_.isNull())
+    if (!frame.isValid()) {
+        // The film or the stream ended: the picture goes.
+        frame_ = QVideoFrame();
+        if (picture_.isNull())
+            return;
+        picture_ = QImage();
+        update();
         return;
-    picture_ = std::move(image);
+    }
+    const bool resized = frame.size() != frame_.size();
+    frame_ = frame;
+    if (resized)
+        relayout();
+    else
+        requestPicture();
+}
+
+void VideoSurface::takePicture()
+{
+    // A picture made after the stream ended is not shown.
+    if (!frame_.isValid() || maker_->picture().isNull())
+        return;
+    picture_ = maker_->picture();
     pictureChanged_ = true;
-    relayout();
-    if (!picture_.isNull())
-        Q_EMIT frameShown();
+    update();
+    Q_EMIT frameShown();
 }
 
 void VideoSurface::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
@@ -46,19 +68,32 @@ void VideoSurface::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
 void VideoSurface::relayout()
 {
     const QRectF box(0, 0, width(), height());
-    const QRectF whole(QPointF(), picture_.size());
+    const QRectF whole(QPointF(), frame_.size());
     contentRect_ = box;
-    sourceRect_ = whole;
-    if (!picture_.isNull() && !box.isEmpty() && fillMode_ != Stretch) {
+    QRectF source = whole;
+    if (!whole.isEmpty() && !box.isEmpty() && fillMode_ != Stretch) {
         const QSizeF scaled = whole.size().scaled(box.size(), Qt::AspectRatioMode(fillMode_));
         QRectF placed(QPointF(), scaled);
         placed.moveCenter(box.center());
         // Fitting leaves bars around the picture; cropping cuts its overhang.
         contentRect_ = placed.intersected(box);
-        sourceRect_ = QRectF(QPointF(), contentRect_.size() * (whole.width() / scaled.width()));
-        sourceRect_.moveCenter(whole.center());
+        source = QRectF(QPointF(), contentRect_.size() * (whole.width() / scaled.width()));
+        source.moveCenter(whole.center());
     }
+    sourceRect_ = source.toAlignedRect().intersected(whole.toRect());
+    requestPicture();
     update();
+}
+
+void VideoSurface::requestPicture()
+{
+    if (!frame_.isValid() || contentRect_.isEmpty() || sourceRect_.isEmpty())
+        return;
+    // No more pixels than shown, nor than the frame has: the texture's
+    // filtering enlarges.
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize shown = (contentRect_.size() * ratio).toSize().expandedTo({1, 1});
+    maker_->submit({frame_, sourceRect_, shown.boundedTo(sourceRect_.size())});
 }
 
 QSGNode* VideoSurface::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
@@ -79,7 +114,7 @@ QSGNode* VideoSurface::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         pictureChanged_ = false;
     }
     node->setRect(contentRect_);
-    node->setSourceRect(sourceRect_);
+    node->setSourceRect(QRectF(QPointF(), picture_.size()));
     return node;
 }
 

@@ -8,9 +8,13 @@
 
 namespace tessaly::widgets {
 
+class VideoPictureMaker;
+
 // A film's picture drawn from the frames of its own sink as a plain texture,
 // so it shows under every scene graph back end, the Software one included,
-// where Qt's own video item draws nothing.
+// where Qt's own video item draws nothing. Frames are turned into pictures
+// of the size shown off the UI thread; those that come while one is made
+// are dropped but the newest.
 class VideoSurface : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -39,14 +43,20 @@ protected:
 
 private:
     void takeFrame(const QVideoFrame& frame);
+    void takePicture();
     void relayout();
+    void requestPicture();
 
     QVideoSink* sink_;
+    VideoPictureMaker* maker_;
     FillMode fillMode_ = PreserveAspectFit;
+    // The last frame, made again into a picture when the layout changes.
+    QVideoFrame frame_;
     QImage picture_;
     bool pictureChanged_ = false;
     QRectF contentRect_;
-    QRectF sourceRect_;
+    // The part of the frame shown, in the frame's pixels.
+    QRect sourceRect_;
 };
 
 } // namespace tessaly::widgets

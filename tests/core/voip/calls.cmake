@@ -29,15 +29,6 @@ tessaly_add_test(core_voip_device_tests
   GUI
   LABELS integration)
 
-# Ten video calls between this process and the call peer; run by hand (scripts/bench-call).
-add_executable(call_bench voip/call_bench.cpp voip/call_peer_program.h)
-tessaly_target_defaults(call_bench)
-target_link_libraries(call_bench PRIVATE tessaly_test_call_endpoint tessaly_test_homeserver tessaly_test_matrix_clients
-                                         tessaly_core_security Qt6::Gui)
-set_target_properties(call_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-add_dependencies(call_bench devserver call_peer)
-target_compile_definitions(call_bench PRIVATE TESSALY_CALL_PEER_PATH="$<TARGET_FILE:call_peer>")
-
 # Calls with aiortc's media stack, its signalling through matrix-nio.
 tessaly_add_test(core_voip_aiortc_tests
   SOURCES voip/aiortc_call_devserver_test.cpp voip/call_endpoint_fixture.h

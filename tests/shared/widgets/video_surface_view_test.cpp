@@ -1,4 +1,5 @@
 #include "shared/widgets/media/video_surface.h"
+#include "tests/shared/widgets/two_colour_frame.h"
 #include "tests/support/await_ceiling.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/qml_test_window.h"
@@ -32,6 +33,55 @@ protected:
         QQuickWindow::setGraphicsApi(kSoftware ? QSGRendererInterface::Software : QSGRendererInterface::OpenGL);
     }
 
+    // The scene's items below a black 320 by 320 square, shown.
+    QQuickItem* show(const QString& items)
+    {
+        QQmlComponent component(&view_.engine());
+        component.setData(QStringLiteral("import QtQuick\nimport QtMultimedia\nimport Tessaly.Widgets\n"
+                                          "Rectangle {\n  width: 320; height: 320; color: 'black'\n%1\n}")
+                              .arg(items)
+                              .toUtf8(),
+                          QUrl());
+        root_.reset(qobject_cast<QQuickItem*>(component.create()));
+        QQuickItem* root = root_.get();
+        EXPECT_TRUE(root) << component.errorString().toStdString();
+        if (!root)
+            return nullptr;
+        root->setParentItem(view_.window().contentItem());
+        EXPECT_TRUE(view_.showAndWaitExposed());
+        return root;
+    }
+
+    // Whether the scene graph the suite asked for runs; it skips otherwise.
+    bool onTheSceneGraphAsked()
+    {
+        const auto api = view_.window().rendererInterface()->graphicsApi();
+        if (!kSoftware && api != QSGRendererInterface::OpenGL)
+            return false;
+        EXPECT_EQ(api == QSGRendererInterface::Software, kSoftware);
+        return true;
+    }
+
+    QImage grab() { return view_.window().grabWindow().convertToFormat(QImage::Format_RGB32); }
+
+    // Pixels in the window's grab that are not black, in the given rows.
+    int litPixels(int fromRow, int toRow)
+    {
+        const QImage shot = grab();
+        int lit = 0;
+        for (int y = fromRow; y < std::min(toRow, shot.height()); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                lit += qGray(shot.pixel(x, y)) > 24;
+        return lit;
+    }
+
+    testing::QmlTestWindow view_{{320, 320}};
+    std::unique_ptr<QQuickItem> root_;
+};
+
+// A short film of colour bars, played in a loop.
+class VideoSurfaceFilmTest : public VideoSurfaceViewTest {
+protected:
     void SetUp() override
     {
         const QString gstLaunch = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
@@ -52,25 +102,13 @@ protected:
 
     VideoSurface* play(const char* fillMode)
     {
-        QQmlComponent component(&view_.engine());
-        component.setData(QStringLiteral("import QtQuick\nimport QtMultimedia\nimport Tessaly.Widgets\n"
-                                          "Rectangle {\n"
-                                          "  width: 320; height: 320; color: 'black'\n"
-                                          "  VideoSurface { id: surface; objectName: 'surface'; anchors.fill: parent\n"
-                                          "                 fillMode: VideoSurface.%1 }\n"
-                                          "  MediaPlayer { objectName: 'player'; videoOutput: surface; source: '%2'\n"
-                                          "                loops: MediaPlayer.Infinite }\n"
-                                          "}")
-                              .arg(QLatin1String(fillMode), QUrl::fromLocalFile(film_).toString())
-                              .toUtf8(),
-                          QUrl());
-        root_.reset(qobject_cast<QQuickItem*>(component.create()));
-        QQuickItem* root = root_.get();
-        EXPECT_TRUE(root) << component.errorString().toStdString();
+        QQuickItem* root = show(QStringLiteral("  VideoSurface { id: surface; objectName: 'surface'; anchors.fill: parent\n"
+                                               "                 fillMode: VideoSurface.%1 }\n"
+                                               "  MediaPlayer { objectName: 'player'; videoOutput: surface; source: '%2'\n"
+                                               "                loops: MediaPlayer.Infinite }")
+                                    .arg(QLatin1String(fillMode), QUrl::fromLocalFile(film_).toString()));
         if (!root)
             return nullptr;
-        root->setParentItem(view_.window().contentItem());
-        EXPECT_TRUE(view_.showAndWaitExposed());
         auto* surface = qobject_cast<VideoSurface*>(view_.findItem(QStringLiteral("surface")));
         QSignalSpy shown(surface, &VideoSurface::frameShown);
         QMetaObject::invokeMethod(root->findChild<QObject*>(QStringLiteral("player")), "play");
@@ -78,31 +116,16 @@ protected:
         return surface;
     }
 
-    // Pixels in the window's grab that are not black, in the given rows.
-    int litPixels(int fromRow, int toRow)
-    {
-        const QImage grab = view_.window().grabWindow().convertToFormat(QImage::Format_RGB32);
-        int lit = 0;
-        for (int y = fromRow; y < std::min(toRow, grab.height()); ++y)
-            for (int x = 0; x < grab.width(); ++x)
-                lit += qGray(grab.pixel(x, y)) > 24;
-        return lit;
-    }
-
     QTemporaryDir folder_;
     QString film_;
-    testing::QmlTestWindow view_{{320, 320}};
-    std::unique_ptr<QQuickItem> root_;
 };
 
-TEST_F(VideoSurfaceViewTest, DrawsTheFilmsFramesFittedOrCropped)
+TEST_F(VideoSurfaceFilmTest, DrawsTheFilmsFramesFittedOrCropped)
 {
     VideoSurface* surface = play("PreserveAspectFit");
     ASSERT_TRUE(surface);
-    const auto api = view_.window().rendererInterface()->graphicsApi();
-    if (!kSoftware && api != QSGRendererInterface::OpenGL)
+    if (!onTheSceneGraphAsked())
         GTEST_SKIP() << "this platform has no OpenGL scene graph";
-    ASSERT_EQ(api == QSGRendererInterface::Software, kSoftware);
     // Fitted, the picture is 320 by 160 with black bars above and below.
     EXPECT_EQ(litPixels(0, 78), 0);
     EXPECT_GT(litPixels(82, 238), 320 * 156 * 3 / 4);
@@ -110,6 +133,35 @@ TEST_F(VideoSurfaceViewTest, DrawsTheFilmsFramesFittedOrCropped)
     // Cropped, it fills the whole item.
     surface->setFillMode(VideoSurface::PreserveAspectCrop);
     EXPECT_GT(litPixels(0, 320), 320 * 320 * 3 / 4);
+    EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(VideoSurfaceViewTest, ACallsFrameReachesTheScreenInItsColoursAsIsOrMirrored)
+{
+    // What a call's renderer hands over: planar YUV frames into the sink.
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "as is");
+        show(QStringLiteral("  VideoSurface { objectName: 'surface'; anchors.fill: parent\n"
+                            "    transform: Scale { origin.x: 160; xScale: %1 } }")
+                 .arg(mirrored ? -1 : 1));
+        if (!onTheSceneGraphAsked())
+            GTEST_SKIP() << "this platform has no OpenGL scene graph";
+        auto* surface = qobject_cast<VideoSurface*>(view_.findItem(QStringLiteral("surface")));
+        ASSERT_TRUE(surface);
+        QSignalSpy shown(surface, &VideoSurface::frameShown);
+        surface->videoSink()->setVideoFrame(testing::twoColourFrame(QVideoFrameFormat::Format_YUV420P, {64, 32}));
+        ASSERT_TRUE(shown.wait(testing::kAwaitCeilingMs));
+        // Fitted: 320 by 160 between black bars, red left and blue right unless mirrored.
+        const QImage shot = grab();
+        const QColor left = mirrored ? Qt::blue : Qt::red;
+        const QColor right = mirrored ? Qt::red : Qt::blue;
+        EXPECT_TRUE(testing::near(shot.pixelColor(80, 160), left)) << shot.pixelColor(80, 160).name().toStdString();
+        EXPECT_TRUE(testing::near(shot.pixelColor(240, 160), right)) << shot.pixelColor(240, 160).name().toStdString();
+        EXPECT_TRUE(testing::near(shot.pixelColor(160, 40), Qt::black)) << shot.pixelColor(160, 40).name().toStdString();
+        // An invalid frame ends the stream: the picture goes.
+        surface->videoSink()->setVideoFrame(QVideoFrame());
+        EXPECT_TRUE(testing::near(grab().pixelColor(80, 160), Qt::black));
+    }
     EXPECT_TRUE(view_.warnings().isEmpty()) << view_.warnings().join(QLatin1Char('\n')).toStdString();
 }
 
