@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images bench-ai-markdown bench-call bench-contacts bench-social bench-feed bench-post-comments bench-face bench-profile-wall clean
+.PHONY: setup build run test bench-startup bench-rooms bench-room-open bench-room-images bench-ai-markdown bench-call bench-contacts bench-social bench-feed bench-post-comments bench-face bench-profile-wall bench-idle clean
 
 setup:
 	@scripts/setup
@@ -52,6 +52,9 @@ bench-face: build
 
 bench-profile-wall: build
 	@scripts/bench-profile-wall "$(BUILD_DIR)"
+
+bench-idle: build
+	@scripts/bench-idle "$(BUILD_DIR)"
 
 clean:
 	rm -rf "$(BUILD_DIR)"

@@ -63,6 +63,7 @@ ScrollView {
         font.family: Theme.fontFamily
         font.pixelSize: 14
         background: null
+        cursorDelegate: RestingCaret { }
         Component.onCompleted: pull()
         PlainPlaceholder { field: scroller.field }
         onTextChanged: push()

@@ -8,7 +8,9 @@ Row {
     property color dotColor: "#64748B"
     property real phase: 0
 
+    // A running animation redraws the whole window every frame, seen or not.
     NumberAnimation on phase {
+        running: root.visible
         from: 0
         to: 1
         duration: 1200

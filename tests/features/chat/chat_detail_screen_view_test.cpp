@@ -298,6 +298,30 @@ TEST_F(ChatDetailScreenViewTest, TheScreenOfAnUnknownRoomShowsItsFrameWithoutABa
     EXPECT_NE(scene_->findChild<QObject*>(QStringLiteral("messageActions")), nullptr);
 }
 
+// A running animation, seen or not, makes the window draw every frame: the
+// settled screen of a room where nobody types draws none, once the caret of
+// its focused composer has stopped blinking.
+TEST_F(ChatDetailScreenViewTest, TheSettledScreenDrawsNoFrameWhileNobodyTypes)
+{
+    // A room of its own: the screens of the other tests leave theirs loading.
+    show(QStringLiteral("ChatDetailScreen { roomId: \"!idle:hs\" }"));
+    QQuickItem* typingRow = find(QStringLiteral("chatTypingRow"), scene_);
+    ASSERT_NE(typingRow, nullptr);
+    ASSERT_FALSE(shown(typingRow));
+    // A shown spinner draws every frame, as it should.
+    ASSERT_TRUE(until([&] { return !shown(find(QStringLiteral("timelineLoading"), scene_)); }));
+    QSignalSpy swapped(&view_.window(), &QQuickWindow::frameSwapped);
+    // Settled: longer than a blink of the caret passes without a frame.
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            swapped.clear();
+            return !swapped.wait(1500);
+        },
+        tessaly::testing::kAwaitCeilingMs);
+    ASSERT_TRUE(settled) << "the screen kept drawing frames";
+    EXPECT_FALSE(swapped.wait(3000)) << "a frame was drawn while nothing changed";
+}
+
 // The composer's "Ảnh & File" entry opens the screen's own room archive on
 // its media tab, with the usual header and with a header of another kind.
 TEST_F(ChatDetailScreenViewTest, TheComposersMediaEntryOpensTheRoomArchiveWhateverTheHeader)

@@ -1,7 +1,10 @@
 #include "widgets_view_fixture.h"
 
 #include "tests/support/drawn_labels.h"
+#include "tests/support/manual_animation_driver.h"
 #include "tests/support/view_shots.h"
+
+#include <QSignalSpy>
 
 namespace tessaly::widgets {
 namespace {
@@ -142,6 +145,48 @@ TEST_F(ControlsViewTest, TheAppsTooltipDrawsAPeersMarkupAsWritten)
     ASSERT_TRUE(label);
     EXPECT_EQ(label->property("textFormat").toInt(), Qt::PlainText);
     testing::expectDrawnAsWritten(label, name);
+}
+
+// The caret blinks while the field is in use and stays lit once it is left
+// alone, so that an idle window draws no frame for it.
+TEST_F(ControlsViewTest, TheCaretBlinksAfterAnEditAndStaysLitOnceTheFieldIsLeftAlone)
+{
+    testing::ManualAnimationDriver clock;
+    show(QStringLiteral("import QtQuick.Controls\n"
+                        "Item { TextArea { objectName: 'field'; width: 200; cursorDelegate: RestingCaret { objectName: 'caret' } } }"));
+    QQuickItem* field = item("field");
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prop(field, "cursorVisible").toBool(); }));
+    QQuickItem* caret = item("caret");
+    ASSERT_TRUE(caret);
+    // How often the caret was lit and dark, looked at every 100 ms for that long.
+    const auto look = [&](qint64 ms) {
+        std::pair<int, int> litAndDark;
+        for (qint64 t = 0; t < ms; t += 100) {
+            clock.advanceBy(100);
+            ++(caret->isVisible() ? litAndDark.first : litAndDark.second);
+        }
+        return litAndDark;
+    };
+    auto [lit, dark] = look(2000);
+    EXPECT_GT(lit, 0);
+    EXPECT_GT(dark, 0) << "the caret did not blink after the field took focus";
+
+    clock.advanceBy(9000);
+    std::tie(lit, dark) = look(3000);
+    EXPECT_EQ(dark, 0) << "the caret kept blinking in a field left alone";
+    // The field's own blink follows the wall clock.
+    settle();
+    QSignalSpy drawn(&view_.window(), &QQuickWindow::frameSwapped);
+    QTest::qWait(1500);
+    EXPECT_EQ(drawn.count(), 0) << "the resting caret still makes the window draw";
+
+    QTest::keyClick(&view_.window(), Qt::Key_A);
+    ASSERT_EQ(prop(field, "text").toString(), QStringLiteral("a"));
+    std::tie(lit, dark) = look(2000);
+    EXPECT_GT(dark, 0) << "typing did not make the caret blink again";
+    EXPECT_GT(lit, 0);
 }
 
 } // namespace

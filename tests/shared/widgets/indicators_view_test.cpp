@@ -63,5 +63,18 @@ TEST_F(IndicatorsViewTest, TypingDotsRiseInTurnAndRestTogetherAtTheEndOfEachPeri
     EXPECT_LT(offsets().at(0), 0.0);
 }
 
+// Hidden, as while nobody types, the dots keep still and draw nothing.
+TEST_F(IndicatorsViewTest, TypingDotsRestWhileHiddenAndRiseOnceShown)
+{
+    testing::ManualAnimationDriver clock;
+    show(QStringLiteral("Item { visible: false; TypingIndicator { objectName: 'dots' } }"));
+    QQuickItem* dots = item("dots");
+    clock.advanceBy(300);
+    EXPECT_DOUBLE_EQ(prop(dots, "phase").toDouble(), 0.0);
+    page_->setVisible(true);
+    clock.advanceBy(300);
+    EXPECT_GT(prop(dots, "phase").toDouble(), 0.0);
+}
+
 } // namespace
 } // namespace tessaly::widgets
