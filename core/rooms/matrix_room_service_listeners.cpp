@@ -79,6 +79,7 @@ void MatrixRoomService::setupListeners()
     roomStateConnection_ = connect(client, &platform::matrix::MatrixClient::roomStateEvent, this,
                                    &MatrixRoomService::onRoomState);
     syncConnection_ = connect(client, &platform::matrix::MatrixClient::synced, this, &MatrixRoomService::onSync);
+    syncSeen_ = false;
     roomList_.emitRoomList();
     // What fired before and since when the reminders were watched are read
     // now, before a sync arms anything; the scan itself counts as the one the
@@ -102,9 +103,11 @@ void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
     recordIncomingReceipts(changes);
     roomList_.syncRoomLastEventsFromSyncUpdate(changes);
     const std::optional<QSet<QString>> affected = extractAffectedRoomIds(changes);
+    // The first answer ends the list's loading, rooms or none.
+    const bool firstSync = !std::exchange(syncSeen_, true);
     if (!affected) {
         checkAndRefreshOpenTimelinesFiltered();
-        if (directChanged)
+        if (directChanged || firstSync)
             roomList_.emitRoomList();
     } else {
         for (const QString& roomId : *affected)

@@ -4,6 +4,7 @@
 #include "core/rooms/list/direct_chat_merge.h"
 #include "core/rooms/list/direct_chats.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_store.h"
 
 #include <algorithm>
 
@@ -58,6 +59,12 @@ std::vector<RoomInfo> MatrixRoomService::getRooms(RoomListFilter filter)
     rooms = mergeDirectChats(std::move(rooms),
                              [this](const RoomInfo& info) { return roomList_.directPeerIdOf(info.roomId); });
     return ChatRoomSorter::sort(std::move(rooms), roomList_.state.sortOptions);
+}
+
+bool MatrixRoomService::awaitsFirstSync() const
+{
+    platform::matrix::MatrixClient* client = clientOrNull();
+    return client && !syncSeen_ && !client->database().nextBatch();
 }
 
 QMetaObject::Connection MatrixRoomService::roomListStream(QObject* context,
