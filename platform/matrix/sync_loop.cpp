@@ -82,6 +82,18 @@ SyncLoop::Failure SyncLoop::failureOf(std::exception_ptr error)
     return failure;
 }
 
+std::optional<std::chrono::milliseconds> SyncLoop::marginAfter(int unanswered) const
+{
+    // The first two polls left unanswered fail by the margin, so that a frozen
+    // server shows; later ones wait longer, at last the request's own time-out,
+    // so that a catch-up sync a slow server takes long to build still arrives.
+    if (unanswered < 2)
+        return pollMargin_;
+    if (unanswered == 2)
+        return 2 * pollMargin_;
+    return std::nullopt;
+}
+
 std::optional<std::string> SyncLoop::position()
 {
     return unstored_.empty() ? store_.nextBatch() : std::optional(unstored_.back().nextBatch);
@@ -108,6 +120,7 @@ QCoro::Task<void> SyncLoop::run(std::uint64_t generation)
 {
     QPointer<SyncLoop> self(this);
     int failures = 0;      // rounds in a row without a good answer of the server
+    int unanswered = 0;    // of those, the rounds the server did not answer at all
     int storeFailures = 0; // rounds in a row the store refused what it was given
     while (self && generation == generation_) {
         std::optional<SyncChanges> changes;
@@ -124,7 +137,7 @@ QCoro::Task<void> SyncLoop::run(std::uint64_t generation)
             params.timeout = failures > 0 ? std::chrono::milliseconds(0) : pollTimeout_;
             // Building a first sync may take a large account's server long; it keeps the request time-out.
             if (params.since)
-                params.margin = pollMargin_;
+                params.margin = marginAfter(unanswered);
             params.filter = filter_;
             params.cancel = cancel_;
             params.setPresence = presence_;
@@ -146,6 +159,7 @@ QCoro::Task<void> SyncLoop::run(std::uint64_t generation)
         }
         if (!failure) {
             failures = 0;
+            unanswered = 0;
             failure = store(changes);
             if (changes) {
                 emit phaseChanged(Phase::cleaningUp);
@@ -173,8 +187,12 @@ QCoro::Task<void> SyncLoop::run(std::uint64_t generation)
         }
         // A rate-limited answer says how long to wait; never less than the back-off.
         auto delay = std::max(backoffDelay(failures), failure->retryAfter);
-        if (failure->kind == Failure::Kind::unanswered)
+        if (failure->kind == Failure::Kind::unanswered) {
             delay = std::min(delay, kUnansweredRetry);
+            ++unanswered;
+        } else {
+            unanswered = 0;
+        }
         ++failures;
         co_await QCoro::sleepFor(delay);
     }

@@ -76,6 +76,8 @@ private:
 
     QCoro::Task<void> run(std::uint64_t generation);
     void setStatus(Status status);
+    // How late a poll's answer may be after that many unanswered polls in a row; unset, the API's request time-out.
+    std::optional<std::chrono::milliseconds> marginAfter(int unanswered) const;
     // Where the next poll starts: after the last answer, stored or not.
     std::optional<std::string> position();
     // Stores the answers kept so far, oldest first, then this one; keeps what the store refused.

@@ -194,7 +194,8 @@ TEST(SyncLoopFrozenServerTest, EachPollFailsByItsMarginAndTheSyncResumesAsSoonAs
 
     server.freeze();
     clock.start();
-    ASSERT_TRUE(tessaly::testing::waitUntil(&loop, &SyncLoop::syncFailed, [&] { return failedAt.size() >= 4; }));
+    // The third poll left unanswered is the first that is given longer.
+    ASSERT_TRUE(tessaly::testing::waitUntil(&loop, &SyncLoop::syncFailed, [&] { return failedAt.size() >= 3; }));
     EXPECT_LT(failedAt.front(), http::HttpClient::defaultTimeout.count())
         << "a frozen server shows by the poll's margin, not by the transport's own time-out";
 
