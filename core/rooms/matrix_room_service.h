@@ -504,8 +504,8 @@ private:
     QMetaObject::Connection roomStateConnection_;
     QMetaObject::Connection identityConnection_;
     bool listenersSetUp_ = false;
-    // Whether the client the listeners follow has announced a sync since they were set up.
-    bool syncSeen_ = false;
+    // The client the listeners follow had no sync stored when they were set up, and none came since.
+    bool firstSyncPending_ = false;
     std::optional<QString> activeRoomId_;
     QSet<QString> pendingRoomStateRooms_;
     QSet<QString> pendingPinnedEventRooms_;

@@ -9,6 +9,7 @@
 #include "core/utils/debug_console.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_store.h"
 #include "platform/matrix/sync_changes.h"
 
 namespace tessaly::core {
@@ -79,7 +80,7 @@ void MatrixRoomService::setupListeners()
     roomStateConnection_ = connect(client, &platform::matrix::MatrixClient::roomStateEvent, this,
                                    &MatrixRoomService::onRoomState);
     syncConnection_ = connect(client, &platform::matrix::MatrixClient::synced, this, &MatrixRoomService::onSync);
-    syncSeen_ = false;
+    firstSyncPending_ = !client->database().nextBatch();
     roomList_.emitRoomList();
     // What fired before and since when the reminders were watched are read
     // now, before a sync arms anything; the scan itself counts as the one the
@@ -104,7 +105,7 @@ void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
     roomList_.syncRoomLastEventsFromSyncUpdate(changes);
     const std::optional<QSet<QString>> affected = extractAffectedRoomIds(changes);
     // The first answer ends the list's loading, rooms or none.
-    const bool firstSync = !std::exchange(syncSeen_, true);
+    const bool firstSync = std::exchange(firstSyncPending_, false);
     if (!affected) {
         checkAndRefreshOpenTimelinesFiltered();
         if (directChanged || firstSync)

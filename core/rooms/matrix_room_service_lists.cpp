@@ -4,7 +4,6 @@
 #include "core/rooms/list/direct_chat_merge.h"
 #include "core/rooms/list/direct_chats.h"
 #include "platform/matrix/matrix_client.h"
-#include "platform/matrix/matrix_store.h"
 
 #include <algorithm>
 
@@ -63,8 +62,7 @@ std::vector<RoomInfo> MatrixRoomService::getRooms(RoomListFilter filter)
 
 bool MatrixRoomService::awaitsFirstSync() const
 {
-    platform::matrix::MatrixClient* client = clientOrNull();
-    return client && !syncSeen_ && !client->database().nextBatch();
+    return firstSyncPending_ && clientOrNull();
 }
 
 QMetaObject::Connection MatrixRoomService::roomListStream(QObject* context,
