@@ -2,9 +2,11 @@
 #include "platform/matrix/matrix_store.h"
 #include "tests/features/home/overlays/signed_in_overlay_fixture.h"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <set>
 
 namespace tessaly::features::home {
@@ -42,6 +44,30 @@ TEST_F(ConnectionStatusBannerDevserverTest, AStoppedServerShowsTheBannerWithItsA
         << "the strip did not slide out";
 }
 
+TEST_F(ConnectionStatusBannerDevserverTest, AFrozenServerShowsTheBannerAndTheSyncComesBackAsSoonAsItAnswers)
+{
+    ASSERT_NO_FATAL_FAILURE(show("ConnectionStatusBannerWrapper"));
+    auto* banner = scene_->findChild<ConnectionStatusBannerController*>(QStringLiteral("connectionStatusController"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->shown());
+
+    server_->freeze();
+    QElapsedTimer clock;
+    clock.start();
+    // The poll under way outlives its time-out and margin, the retry its margin: the second failure shows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->shown(); }, 2 * tessaly::testing::kAwaitCeilingMs))
+        << "a server that answers nothing never showed";
+    const qint64 shownMs = clock.elapsed();
+    EXPECT_EQ(banner->text(), QStringLiteral("Mất kết nối tới máy chủ Tessaly • Đang thử kết nối lại (lần 2)..."));
+
+    server_->thaw();
+    clock.restart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->shown(); }, tessaly::testing::kAwaitCeilingMs))
+        << "the sync never came back";
+    std::cout << "banner " << shownMs << " ms after the server froze; gone " << clock.elapsed()
+              << " ms after it answered again\n";
+}
+
 TEST_F(ConnectionStatusBannerDevserverTest, AStoreThatTakesNoWritesShowsItsErrorAndKeepsItsPositionUntilItStores)
 {
     ASSERT_NO_FATAL_FAILURE(show("ConnectionStatusBannerWrapper"));
@@ -62,10 +88,11 @@ TEST_F(ConnectionStatusBannerDevserverTest, AStoreThatTakesNoWritesShowsItsError
     locker->exec("BEGIN IMMEDIATE");
 
     const std::string roomId = tessaly::testing::awaitTask(client.api()->createRoom({{"name", "Kho khoá"}}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->shown(); }, tessaly::testing::kAwaitCeilingMs))
-        << "no storage error";
+    // The store may already refuse a sync that came before the room's.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announcedRooms.contains(roomId) && banner->shown(); },
+                                tessaly::testing::kAwaitCeilingMs))
+        << "shown: " << banner->shown() << ", what arrived announced: " << announcedRooms.contains(roomId);
     EXPECT_EQ(banner->text(), QStringLiteral("Không thể lưu dữ liệu: lỗi ghi bộ nhớ"));
-    EXPECT_TRUE(announcedRooms.contains(roomId)) << "what arrived is still shown";
     EXPECT_FALSE(store.room(roomId).has_value());
     EXPECT_EQ(store.nextBatch(), position) << "a position was stored for data that was not";
 
