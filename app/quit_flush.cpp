@@ -4,6 +4,7 @@
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/voip/webrtc_service.h"
+#include "platform/storage/sqlite_database.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -54,6 +55,8 @@ void flushBeforeQuit()
     core::WebRTCService& media = core::WebRTCService::instance();
     runBeforeQuit([&media] { return media.dispose(); }, kQuitFlushLimit);
     media.setEngine(nullptr);
+    // Last: what the flushes wrote goes into the database files too.
+    platform::SqliteDatabase::checkpointAll();
 }
 
 void installQuitFlush()

@@ -12,7 +12,7 @@ void runBeforeQuit(std::function<QCoro::Task<void>()> flush, std::chrono::millis
 
 // The draft store's flushers (composer drafts, the receipt history) save
 // what a pending timer would have saved later; a call's media is released
-// and the call engine let go.
+// and the call engine let go; every open database is checkpointed.
 void flushBeforeQuit();
 
 // Runs flushBeforeQuit when the app quits.

@@ -7,6 +7,7 @@
 #include "core/services/connectivity_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/services/startup_trace.h"
+#include "platform/storage/sqlite_error.h"
 
 namespace tessaly::core {
 namespace {
@@ -34,6 +35,22 @@ bool failureIs(const std::exception_ptr& failure, bool (*kind)(const std::except
         return kind(error);
     } catch (...) {
         return false;
+    }
+}
+
+// What keeps the store from taking the sync's answer, when that is what failed.
+std::optional<StorageProblem> storageProblemOf(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const platform::SqliteError& error) {
+        if (error.isDiskFull())
+            return StorageProblem::full;
+        return error.isReadOnly() ? StorageProblem::readOnly : StorageProblem::unwritable;
+    } catch (...) {
+        return std::nullopt;
     }
 }
 
@@ -81,7 +98,8 @@ void SyncStatusListener::onStatus(const platform::matrix::SyncStatusUpdate& upda
                                   + QStringLiteral(")"));
             spawn(MatrixSocialService::instance().autoSyncMyPublicWall());
         }
-        if (status == Status::processing || status == Status::finished)
+        // Only a round whose answer is stored is a success.
+        if (status == Status::finished)
             ConnectivityService::instance().reportSyncSuccess();
         return;
     }
@@ -89,6 +107,12 @@ void SyncStatusListener::onStatus(const platform::matrix::SyncStatusUpdate& upda
     if (failureIs(update.failure, &LocalHttpInterceptor::isCancelledByCaller))
         return;
     const QString cause = update.error.value_or(QStringLiteral("sync error"));
+    if (const auto problem = storageProblemOf(update.failure)) {
+        AppLogService::error(QStringLiteral("Matrix Sync Lỗi: ") + cause, std::nullopt, std::nullopt,
+                             QStringLiteral("MATRIX"));
+        ConnectivityService::instance().reportStoreFailure(*problem);
+        return;
+    }
     if (failureIs(update.failure, &LocalHttpInterceptor::isTransientNetworkFailure))
         AppLogService::reportNetworkFailure(cause, QStringLiteral("MATRIX"));
     else

@@ -77,6 +77,8 @@ public:
     // Joined and invited rooms the filter takes, each direct peer once,
     // sorted; empty when logged out.
     std::vector<RoomInfo> getRooms(RoomListFilter filter = RoomListFilter::all);
+    // Signed in to an account whose first sync has not come yet: the list is not known.
+    bool awaitsFirstSync() const;
     // Each stream calls back with the current value now and with every later one.
     QMetaObject::Connection roomListStream(QObject* context, std::function<void(const std::vector<RoomInfo>&)> listener);
     std::optional<RoomInfo> getRoomInfoById(const QString& roomId);
@@ -518,6 +520,8 @@ private:
     QMetaObject::Connection roomStateConnection_;
     QMetaObject::Connection identityConnection_;
     bool listenersSetUp_ = false;
+    // The client the listeners follow had no sync stored when they were set up, and none came since.
+    bool firstSyncPending_ = false;
     std::optional<QString> activeRoomId_;
     QSet<QString> pendingRoomStateRooms_;
     QSet<QString> pendingPinnedEventRooms_;

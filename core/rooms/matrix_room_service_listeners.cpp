@@ -9,6 +9,7 @@
 #include "core/utils/debug_console.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_store.h"
 #include "platform/matrix/sync_changes.h"
 
 namespace tessaly::core {
@@ -80,6 +81,7 @@ void MatrixRoomService::setupListeners()
     roomStateConnection_ = connect(client, &platform::matrix::MatrixClient::roomStateEvent, this,
                                    &MatrixRoomService::onRoomState);
     syncConnection_ = connect(client, &platform::matrix::MatrixClient::synced, this, &MatrixRoomService::onSync);
+    firstSyncPending_ = !client->database().nextBatch();
     roomList_.emitRoomList();
     // What fired before and since when the reminders were watched are read
     // now, before a sync arms anything; the scan itself counts as the one the
@@ -106,9 +108,11 @@ void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
     resendFailedSends();
     roomList_.syncRoomLastEventsFromSyncUpdate(changes);
     const std::optional<QSet<QString>> affected = extractAffectedRoomIds(changes);
+    // The first answer ends the list's loading, rooms or none.
+    const bool firstSync = std::exchange(firstSyncPending_, false);
     if (!affected) {
         checkAndRefreshOpenTimelinesFiltered();
-        if (directChanged)
+        if (directChanged || firstSync)
             roomList_.emitRoomList();
     } else {
         for (const QString& roomId : *affected)

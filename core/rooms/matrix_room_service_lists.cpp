@@ -60,6 +60,11 @@ std::vector<RoomInfo> MatrixRoomService::getRooms(RoomListFilter filter)
     return ChatRoomSorter::sort(std::move(rooms), roomList_.state.sortOptions);
 }
 
+bool MatrixRoomService::awaitsFirstSync() const
+{
+    return firstSyncPending_ && clientOrNull();
+}
+
 QMetaObject::Connection MatrixRoomService::roomListStream(QObject* context,
                                                           std::function<void(const std::vector<RoomInfo>&)> listener)
 {

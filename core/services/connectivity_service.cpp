@@ -15,6 +15,16 @@ QString ConnectionStatus::message() const
         return QStringLiteral("Mất kết nối tới máy chủ Tessaly");
     case ConnectionQuality::offline:
         return QStringLiteral("Không có kết nối Internet");
+    case ConnectionQuality::storageError:
+        switch (storage) {
+        case StorageProblem::full:
+            return QStringLiteral("Không thể lưu dữ liệu: bộ nhớ đầy");
+        case StorageProblem::readOnly:
+            return QStringLiteral("Không thể lưu dữ liệu: thư mục chỉ đọc");
+        case StorageProblem::none:
+        case StorageProblem::unwritable:
+            return QStringLiteral("Không thể lưu dữ liệu: lỗi ghi bộ nhớ");
+        }
     }
     return {};
 }
@@ -29,6 +39,8 @@ QString ConnectionStatus::hint() const
             + (attempts >= 1 ? QStringLiteral(" (lần %1)").arg(attempts) : QString()) + QStringLiteral("...");
     case ConnectionQuality::offline:
         return QStringLiteral("Vui lòng kiểm tra Wi-Fi hoặc dữ liệu di động. Tin nhắn sẽ được gửi lại khi có mạng.");
+    case ConnectionQuality::storageError:
+        return {};
     }
     return {};
 }
@@ -36,7 +48,7 @@ QString ConnectionStatus::hint() const
 size_t qHash(const ConnectionStatus& status, size_t seed)
 {
     return qHashMulti(seed, static_cast<int>(status.quality), status.lastError.value_or(QString()),
-                      status.lastError.has_value(), status.attempts);
+                      status.lastError.has_value(), status.attempts, static_cast<int>(status.storage));
 }
 
 ConnectivityService& ConnectivityService::instance()
@@ -55,11 +67,18 @@ void ConnectivityService::initialize()
 
 void ConnectivityService::reportSyncSuccess()
 {
-    if (lastSyncOk_ && consecutiveErrors_ == 0)
+    if (lastSyncOk_ && consecutiveErrors_ == 0 && storage_ == StorageProblem::none)
         return;
     lastSyncOk_ = true;
     lastError_.reset();
     consecutiveErrors_ = 0;
+    storage_ = StorageProblem::none;
+    recompute();
+}
+
+void ConnectivityService::reportStoreFailure(StorageProblem problem)
+{
+    storage_ = problem;
     recompute();
 }
 
@@ -89,7 +108,10 @@ QMetaObject::Connection ConnectivityService::statusStream(
 
 void ConnectivityService::recompute()
 {
-    ConnectionStatus next = resolveStatus(consecutiveErrors_, lastError_, lastSyncOk_);
+    // What was received but not kept outweighs a server that is slow to answer.
+    ConnectionStatus next = storage_ != StorageProblem::none
+        ? ConnectionStatus{ConnectionQuality::storageError, std::nullopt, 0, storage_}
+        : resolveStatus(consecutiveErrors_, lastError_, lastSyncOk_);
     if (next == status_)
         return;
     status_ = std::move(next);

@@ -8,14 +8,19 @@
 
 namespace tessaly::core {
 
-enum class ConnectionQuality { online, syncError, offline };
+enum class ConnectionQuality { online, syncError, offline, storageError };
+
+// Why the device's own store takes no writes.
+enum class StorageProblem { none, full, readOnly, unwritable };
 
 // What the connection banner shows.
 struct ConnectionStatus {
     ConnectionQuality quality = ConnectionQuality::online;
     std::optional<QString> lastError;
     int attempts = 0;
+    StorageProblem storage = StorageProblem::none;
 
+    // A storage error says all in its message and has no hint.
     QString message() const;
     QString hint() const;
     bool operator==(const ConnectionStatus&) const = default;
@@ -34,6 +39,9 @@ public:
     void initialize();
     void reportSyncSuccess();
     void reportSyncError(const std::optional<QString>& error);
+    // The sync's answer reached the device but could not be stored; the
+    // next fully stored sync (reportSyncSuccess) ends it.
+    void reportStoreFailure(StorageProblem problem);
 
     static ConnectionStatus resolveStatus(int consecutiveErrors, const std::optional<QString>& lastError,
                                           bool lastSyncOk);
@@ -57,6 +65,7 @@ private:
     bool lastSyncOk_ = true;
     std::optional<QString> lastError_;
     int consecutiveErrors_ = 0;
+    StorageProblem storage_ = StorageProblem::none;
 };
 
 } // namespace tessaly::core

@@ -237,8 +237,9 @@ QCoro::Task<Json> MatrixApi::sync(SyncParams params)
         query.addQueryItem("filter", queryValue(params.filter->dump()));
     if (params.setPresence)
         query.addQueryItem("set_presence", QString::fromStdString(*params.setPresence));
-    // The server holds the poll for up to its timeout; allow that plus the usual margin.
-    const std::chrono::milliseconds wait = params.timeout + requestTimeout_.value_or(http::HttpClient::defaultTimeout);
+    // The server holds the poll for up to its timeout; allow that plus a margin.
+    const std::chrono::milliseconds wait =
+        params.timeout + params.margin.value_or(requestTimeout_.value_or(http::HttpClient::defaultTimeout));
     const http::HttpResponse response = co_await send("GET", endpointAt("/_matrix/client/v3", query, "sync"), std::nullopt,
                                                       wait, params.cancel);
     co_return parseObject(response.body);

@@ -42,6 +42,8 @@ struct SyncParams {
     std::optional<Json> filter;
     std::optional<std::string> setPresence;
     std::shared_ptr<http::CancelToken> cancel;
+    // How long past its timeout an answer may take; unset, the API's request time-out.
+    std::optional<std::chrono::milliseconds> margin;
 };
 
 enum class Direction { Backward, Forward };

@@ -1,8 +1,10 @@
 #include "platform/matrix/sync_loop.h"
 
 #include "platform/http/cancel_token.h"
+#include "platform/http/http_error.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_store.h"
+#include "platform/storage/sqlite_error.h"
 
 #include <QCoroTimer>
 #include <QPointer>
@@ -55,57 +57,142 @@ void SyncLoop::setStatus(Status status)
     emit statusChanged(status);
 }
 
+SyncLoop::Failure SyncLoop::failureOf(std::exception_ptr error)
+{
+    Failure failure{Failure::Kind::answered, {}, error};
+    try {
+        std::rethrow_exception(error);
+    } catch (const MatrixError& matrixError) {
+        failure.message = QString::fromUtf8(matrixError.what());
+        failure.retryAfter = std::chrono::milliseconds(matrixError.retryAfterMs().value_or(0));
+        // A gateway's answer that the server behind it is down is no answer of the server.
+        const int status = matrixError.httpStatus();
+        if (!matrixError.retryAfterMs() && (status == 502 || status == 503 || status == 504))
+            failure.kind = Failure::Kind::unanswered;
+    } catch (const http::HttpError& httpError) {
+        failure.message = QString::fromUtf8(httpError.what());
+        if (httpError.kind() == http::HttpError::Kind::Network || httpError.kind() == http::HttpError::Kind::TimedOut)
+            failure.kind = Failure::Kind::unanswered;
+    } catch (const SqliteError& storeError) {
+        failure.message = QString::fromUtf8(storeError.what());
+        failure.kind = Failure::Kind::store;
+    } catch (const std::exception& otherError) {
+        failure.message = QString::fromUtf8(otherError.what());
+    }
+    return failure;
+}
+
+std::optional<std::chrono::milliseconds> SyncLoop::marginAfter(int unanswered) const
+{
+    // The first two polls left unanswered fail by the margin, so that a frozen
+    // server shows; later ones wait longer, at last the request's own time-out,
+    // so that a catch-up sync a slow server takes long to build still arrives.
+    if (unanswered < 2)
+        return pollMargin_;
+    if (unanswered == 2)
+        return 2 * pollMargin_;
+    return std::nullopt;
+}
+
+std::optional<std::string> SyncLoop::position()
+{
+    return unstored_.empty() ? store_.nextBatch() : std::optional(unstored_.back().nextBatch);
+}
+
+std::optional<SyncLoop::Failure> SyncLoop::store(const std::optional<SyncChanges>& changes)
+{
+    std::optional<Failure> failure;
+    try {
+        for (; !unstored_.empty(); unstored_.pop_front())
+            store_.applySync(unstored_.front());
+        if (changes)
+            store_.applySync(*changes);
+    } catch (...) {
+        failure = failureOf(std::current_exception());
+        failure->kind = Failure::Kind::store;
+        if (changes)
+            unstored_.push_back(*changes);
+    }
+    return failure;
+}
+
 QCoro::Task<void> SyncLoop::run(std::uint64_t generation)
 {
     QPointer<SyncLoop> self(this);
-    int failures = 0;
+    int failures = 0;      // rounds in a row without a good answer of the server
+    int unanswered = 0;    // of those, the rounds the server did not answer at all
+    int storeFailures = 0; // rounds in a row the store refused what it was given
     while (self && generation == generation_) {
-        SyncParams params;
-        params.since = store_.nextBatch();
-        params.timeout = pollTimeout_;
-        params.filter = filter_;
-        params.cancel = cancel_;
-        params.setPresence = presence_;
         std::optional<SyncChanges> changes;
-        QString failure;
-        std::exception_ptr error;
-        std::chrono::milliseconds serverDelay{0};
-        emit phaseChanged(Phase::waitingForResponse);
-        try {
-            const Json answer = co_await api_.sync(std::move(params));
+        std::optional<Failure> failure;
+        if (unstored_.size() >= kUnstoredLimit) {
+            // No more answers are kept: only the store is retried.
+            co_await QCoro::sleepFor(backoffDelay(storeFailures));
             if (!self || generation != generation_)
                 co_return;
-            emit phaseChanged(Phase::processing);
-            changes = SyncChanges::parse(answer);
-            if (beforeApply_)
-                beforeApply_(*changes);
-            store_.applySync(*changes);
-        } catch (const MatrixError& matrixError) {
-            changes.reset();
-            failure = QString::fromUtf8(matrixError.what());
-            error = std::current_exception();
-            serverDelay = std::chrono::milliseconds(matrixError.retryAfterMs().value_or(0));
-        } catch (const std::exception& otherError) {
-            changes.reset();
-            failure = QString::fromUtf8(otherError.what());
-            error = std::current_exception();
+        } else {
+            SyncParams params;
+            params.since = position();
+            // A retry asks for no wait: a server that is back answers at once, one that is not shows by the margin.
+            params.timeout = failures > 0 ? std::chrono::milliseconds(0) : pollTimeout_;
+            // Building a first sync may take a large account's server long; it keeps the request time-out.
+            if (params.since)
+                params.margin = marginAfter(unanswered);
+            params.filter = filter_;
+            params.cancel = cancel_;
+            params.setPresence = presence_;
+            emit phaseChanged(Phase::waitingForResponse);
+            try {
+                const Json answer = co_await api_.sync(std::move(params));
+                if (!self || generation != generation_)
+                    co_return;
+                emit phaseChanged(Phase::processing);
+                changes = SyncChanges::parse(answer);
+                if (beforeApply_)
+                    beforeApply_(*changes);
+            } catch (...) {
+                changes.reset();
+                failure = failureOf(std::current_exception());
+            }
+            if (!self || generation != generation_)
+                co_return;
         }
-        if (!self || generation != generation_)
-            co_return;
-        if (changes) {
+        if (!failure) {
             failures = 0;
-            setStatus(Status::Syncing);
-            emit phaseChanged(Phase::cleaningUp);
-            emit synced(*changes);
-            if (!self || generation != generation_)
-                co_return;
-            emit phaseChanged(Phase::finished);
-            continue;
+            unanswered = 0;
+            failure = store(changes);
+            if (changes) {
+                emit phaseChanged(Phase::cleaningUp);
+                emit synced(*changes);
+                if (!self || generation != generation_)
+                    co_return;
+            }
+            if (!failure) {
+                storeFailures = 0;
+                setStatus(Status::Syncing);
+                emit phaseChanged(Phase::finished);
+                continue;
+            }
         }
         setStatus(Status::Error);
-        emit syncFailed(failure, error);
+        emit syncFailed(failure->message, failure->error);
+        if (failure->kind == Failure::Kind::store) {
+            ++storeFailures;
+            // A kept answer moved the position on: the next poll waits for news as usual.
+            if (changes)
+                continue;
+            // Refused before it could be kept: the same answer would come again at once.
+            co_await QCoro::sleepFor(backoffDelay(storeFailures - 1));
+            continue;
+        }
         // A rate-limited answer says how long to wait; never less than the back-off.
-        const auto delay = std::max(backoffDelay(failures), serverDelay);
+        auto delay = std::max(backoffDelay(failures), failure->retryAfter);
+        if (failure->kind == Failure::Kind::unanswered) {
+            delay = std::min(delay, kUnansweredRetry);
+            ++unanswered;
+        } else {
+            unanswered = 0;
+        }
         ++failures;
         co_await QCoro::sleepFor(delay);
     }

@@ -6,7 +6,26 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+#include <set>
+
 namespace tessaly::platform {
+namespace {
+
+// Databases are opened and closed on several threads.
+struct OpenDatabases {
+    std::mutex mutex;
+    std::set<sqlite3*> handles;
+};
+
+OpenDatabases& openDatabases()
+{
+    // Never destroyed: databases kept by other statics close after it would be.
+    static auto* open = new OpenDatabases;
+    return *open;
+}
+
+} // namespace
 
 SqliteDatabase::SqliteDatabase(const std::string& path) : statements_(std::make_shared<SqliteStatementCache>())
 {
@@ -26,13 +45,30 @@ SqliteDatabase::SqliteDatabase(const std::string& path) : statements_(std::make_
         sqlite3_close(db_);
         throw;
     }
+    OpenDatabases& open = openDatabases();
+    const std::lock_guard lock(open.mutex);
+    open.handles.insert(db_);
 }
 
 SqliteDatabase::~SqliteDatabase()
 {
+    {
+        OpenDatabases& open = openDatabases();
+        const std::lock_guard lock(open.mutex);
+        open.handles.erase(db_);
+    }
     // The kept statements go first: SQLite closes no file with statements left.
     statements_.reset();
     sqlite3_close(db_);
+}
+
+void SqliteDatabase::checkpointAll()
+{
+    OpenDatabases& open = openDatabases();
+    const std::lock_guard lock(open.mutex);
+    // Each connection is opened serialised, so another thread may ask this of it.
+    for (sqlite3* db : open.handles)
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void SqliteDatabase::exec(std::string_view sql)

@@ -32,6 +32,11 @@ public:
     // transaction together with the new version. Script i is version i + 1.
     void migrate(std::span<const std::string_view> scripts);
 
+    // Moves every open database's write-ahead log into its main file, as its
+    // closing would: the app quits with stores that process-wide services
+    // keep open to the end.
+    static void checkpointAll();
+
 private:
     sqlite3* db_ = nullptr;
     std::shared_ptr<SqliteStatementCache> statements_;

@@ -1,11 +1,14 @@
 #include "app/quit_flush.h"
 #include "core/services/encrypted_draft_store.h"
 #include "core/voip/webrtc_service.h"
+#include "platform/storage/sqlite_database.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_webrtc_engine.h"
 #include "tests/support/next_signal.h"
 
 #include <QCoroTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -70,6 +73,22 @@ TEST(QuitFlushTest, ACallsMediaIsReleasedAndTheEngineLetGoBeforeTheHostDropsIt)
     engine.reset();
     testing::awaitTask(media.dispose());
     EXPECT_FALSE(media.hasPeerConnection());
+}
+
+TEST(QuitFlushTest, ADatabaseStillOpenHasItsWriteAheadLogMovedIntoItsFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.db"));
+    platform::SqliteDatabase db(path.toStdString());
+    db.exec("CREATE TABLE notes (body TEXT)");
+    for (int i = 0; i < 50; ++i)
+        db.exec("INSERT INTO notes VALUES (hex(randomblob(200)))");
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    ASSERT_GT(wal.size(), 0);
+    const qint64 before = QFileInfo(path).size();
+    flushBeforeQuit();
+    EXPECT_EQ(QFileInfo(wal.filePath()).size(), 0);
+    EXPECT_GT(QFileInfo(path).size(), before);
 }
 
 } // namespace

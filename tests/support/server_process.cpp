@@ -26,10 +26,22 @@ ServerProcess::ServerProcess(const QString& program, const QStringList& argument
         firstLine_ = process_.readLine().trimmed();
 }
 
+void ServerProcess::freeze()
+{
+    ::kill(static_cast<pid_t>(process_.processId()), SIGSTOP);
+}
+
+void ServerProcess::thaw()
+{
+    ::kill(static_cast<pid_t>(process_.processId()), SIGCONT);
+}
+
 ServerProcess::~ServerProcess()
 {
     if (process_.state() == QProcess::NotRunning)
         return;
+    // A frozen program would never see the request to end.
+    thaw();
     process_.terminate();
     if (!process_.waitForFinished(5000)) {
         process_.kill();

@@ -24,6 +24,11 @@ public:
     // Empty when the program did not start or printed nothing in time.
     const QByteArray& firstLine() const { return firstLine_; }
 
+    // Stops the program where it is (SIGSTOP): it keeps its sockets but answers
+    // nothing, as a frozen server does, until thaw().
+    void freeze();
+    void thaw();
+
 private:
     QProcess process_;
     QByteArray firstLine_;

@@ -63,7 +63,7 @@ QCoro::Task<void> ChatAttachmentController::sendMediaItemsNow(QList<MediaPreview
         if (queue && queue->userId() != intent.userId().value_or(QString()))
             throw core::MessageSendException(QStringLiteral("Phiên đăng nhập đã đổi, hãy chọn lại tệp."),
                                              QStringLiteral("SESSION_CHANGED"));
-        const QList<MediaPreviewItem> measured = measureMediaPreviewItems(std::move(items));
+        const QList<MediaPreviewItem> measured = measureMediaPreviewItems(forUploadMode(std::move(items), uploadMode));
         const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(
                                   std::chrono::system_clock::now().time_since_epoch())
                                   .count();

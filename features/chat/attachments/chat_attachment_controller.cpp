@@ -147,7 +147,7 @@ void ChatAttachmentController::pickWith(const QString& title, const QStringList&
 void ChatAttachmentController::pickImages()
 {
     pickWith(QStringLiteral("Chọn hình ảnh"), core::mediaExtensions(core::MediaExtensionKind::image), true,
-             kImageErrorPrefix, PickedImages::atPickQuality);
+             kImageErrorPrefix, PickedImages::photos);
 }
 
 void ChatAttachmentController::pickVideo()
@@ -182,12 +182,12 @@ void ChatAttachmentController::previewFiles(const QList<QUrl>& urls, const QStri
     QStringList unreadable;
     for (const QUrl& url : urls) {
         LocalAttachmentRead read = readLocalAttachment(url);
-        if (read.item && images == PickedImages::atPickQuality)
-            items.append(atPickQuality(std::move(*read.item)));
-        else if (read.item)
-            items.append(std::move(*read.item));
-        else
+        if (!read.item) {
             unreadable.append(read.fileName);
+            continue;
+        }
+        read.item->pickedPhoto = images == PickedImages::photos;
+        items.append(std::move(*read.item));
     }
     if (!unreadable.isEmpty())
         Q_EMIT snackBarRequested(unreadableFilesText(errorPrefix, unreadable));

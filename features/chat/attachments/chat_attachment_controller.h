@@ -155,8 +155,8 @@ private:
 
     core::MediaSendIntent captureIntent(const QString& roomId) const;
     bool checkIntent(const core::MediaSendIntent& intent);
-    // Images picked from the gallery come at the pickers' image quality.
-    enum class PickedImages { asRead, atPickQuality };
+    // Images picked from the gallery are photos an optimised send re-encodes.
+    enum class PickedImages { asRead, photos };
     void pickWith(const QString& title, const QStringList& extensions, bool multiple, const QString& errorPrefix,
                   PickedImages images = PickedImages::asRead);
     void previewFiles(const QList<QUrl>& urls, const QString& errorPrefix, PickedImages images);

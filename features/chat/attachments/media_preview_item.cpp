@@ -55,6 +55,16 @@ MediaPreviewItem atPickQuality(MediaPreviewItem item)
     return item;
 }
 
+QList<MediaPreviewItem> forUploadMode(QList<MediaPreviewItem> items, core::MediaUploadMode mode)
+{
+    if (mode == core::MediaUploadMode::original)
+        return items;
+    for (MediaPreviewItem& item : items)
+        if (item.pickedPhoto)
+            item = atPickQuality(std::move(item));
+    return items;
+}
+
 QList<MediaPreviewItem> measureMediaPreviewItems(QList<MediaPreviewItem> items)
 {
     for (MediaPreviewItem& item : items) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/media/media_upload_mode.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -19,6 +21,8 @@ struct MediaPreviewItem {
     std::optional<int> width;
     std::optional<int> height;
     QString caption;
+    // From an image picker: an optimised send takes it at the pickers' quality.
+    bool pickedPhoto = false;
 
     bool operator==(const MediaPreviewItem&) const = default;
 };
@@ -33,6 +37,10 @@ MediaPreviewItem buildMediaPreviewItem(QByteArray bytes, QString fileName,
 // re-encoded at core::kPickImageQuality, upright as it is meant to be seen; other
 // formats (lossless or animated) and bytes that do not decode stay as read.
 MediaPreviewItem atPickQuality(MediaPreviewItem item);
+
+// The items as they go up under the mode: picked photos at the pickers'
+// quality unless the user keeps the original file, every other item as read.
+QList<MediaPreviewItem> forUploadMode(QList<MediaPreviewItem> items, core::MediaUploadMode mode);
 
 // Images without a pixel size get theirs from the header when it reads.
 QList<MediaPreviewItem> measureMediaPreviewItems(QList<MediaPreviewItem> items);

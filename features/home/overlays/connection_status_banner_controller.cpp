@@ -16,9 +16,17 @@ ConnectionStatusBannerController::~ConnectionStatusBannerController()
 
 QString ConnectionStatusBannerController::textFor(const core::ConnectionStatus& status)
 {
+    if (status.quality == core::ConnectionQuality::storageError)
+        return status.message();
     if (status.quality != core::ConnectionQuality::syncError)
         return {};
     return status.message() + QStringLiteral(" • ") + status.hint();
+}
+
+bool ConnectionStatusBannerController::shown() const
+{
+    return status_.quality == core::ConnectionQuality::syncError
+        || status_.quality == core::ConnectionQuality::storageError;
 }
 
 void ConnectionStatusBannerController::take(const core::ConnectionStatus& status)

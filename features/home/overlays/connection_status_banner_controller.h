@@ -23,7 +23,7 @@ public:
 
     static QString textFor(const core::ConnectionStatus& status);
 
-    bool shown() const { return status_.quality == core::ConnectionQuality::syncError; }
+    bool shown() const;
     QString text() const { return textFor(status_); }
     int attempts() const { return status_.attempts; }
 

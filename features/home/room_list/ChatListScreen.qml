@@ -327,9 +327,18 @@ Rectangle {
                 width: parent.width
                 height: screen.searching ? (body.height - 24) / 2 : body.height
 
+                BusyIndicator {
+                    objectName: "chatListLoading"
+                    anchors.centerIn: parent
+                    width: 28
+                    height: 28
+                    visible: rooms.loading
+                    running: visible
+                }
+
                 Flickable {
                     objectName: "chatListEmpty"
-                    visible: !rooms.hasRooms
+                    visible: !rooms.hasRooms && !rooms.loading
                     anchors.fill: parent
                     contentHeight: emptyColumn.implicitHeight + 88
                     boundsBehavior: Flickable.DragOverBounds

@@ -90,13 +90,16 @@ void RoomListModel::follow()
 void RoomListModel::rebuild()
 {
     const auto& stream = providers_->read(core::roomListStreamProvider).value();
+    // Before the account's first sync no room shows yet, and that is no empty list.
+    const core::MatrixRoomService* service = core::MatrixRoomService::existing();
+    const bool firstSyncPending = service && service->awaitsFirstSync();
     if (mobile_) {
-        loading_ = false;
         errorText_.clear();
         const std::vector<RoomInfo>& rooms = providers_->read(core::roomListProvider).value();
         const auto& items = providers_->read(core::slidingRoomListProvider).value();
         counts_ = QuickRoomFilterCounts::from(rooms);
         hasRooms_ = !items.empty();
+        loading_ = firstSyncPending && !hasRooms_;
         query_.spaceRoomIds.reset();
         setEntries(mobileRoomListEntries(items, query_, l10n()));
         Q_EMIT listChanged();
@@ -104,7 +107,7 @@ void RoomListModel::rebuild()
     }
     const core::MatrixServiceState state = providers_->read(core::matrixCurrentStateProvider).value();
     loading_ = state == core::MatrixServiceState::initializing || state == core::MatrixServiceState::loggingIn ||
-               stream.isLoading();
+               stream.isLoading() || (firstSyncPending && (!stream.hasData() || stream.value->empty()));
     errorText_ = stream.hasError()
                      ? QStringLiteral("Lỗi tải danh sách: ") + QString::fromStdString(platform::matrix::describeException(stream.error))
                      : QString();

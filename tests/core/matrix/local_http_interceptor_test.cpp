@@ -1,6 +1,7 @@
 #include "core/matrix/local_http_interceptor.h"
 
 #include "tests/support/await_task.h"
+#include "tests/support/exception_kind.h"
 #include "core/matrix/backup_request_outcome.h"
 #include "core/matrix/verification_send_guard.h"
 #include "core/services/app_log_service.h"
@@ -75,17 +76,7 @@ protected:
     LocalHttpInterceptor interceptor{inner, [this] { return current; }, [this] { return homeserver; }};
 };
 
-template <class Error>
-bool holds(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+using tessaly::testing::holds;
 
 TEST_F(LocalHttpInterceptorTest, OnlyTrueLoopbackHostsAreDowngradedToPlainHttp)
 {

@@ -2,6 +2,7 @@
 #include "core/services/app_log_service.h"
 #include "core/services/connectivity_service.h"
 #include "platform/http/http_error.h"
+#include "platform/storage/sqlite_error.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,31 @@ TEST_F(SyncStatusListenerTest, ASyncStoppedOnPurposeIsNeitherAnOutageNorAnError)
     listener_.onStatus(failure(platform::http::HttpError::Kind::Cancelled, QStringLiteral("cancelled")));
     EXPECT_EQ(countOf(QStringLiteral("Mất kết nối máy chủ: ")), 0);
     EXPECT_EQ(countOf(QStringLiteral("Matrix Sync Lỗi")), 0);
+}
+
+TEST_F(SyncStatusListenerTest, ARoundSucceedsOnlyOnceStoredAndAStoreThatRefusesItIsItsOwnError)
+{
+    auto& connectivity = ConnectivityService::instance();
+    listener_.onStatus(networkFailure(QStringLiteral("Connection refused")));
+    listener_.onStatus(networkFailure(QStringLiteral("Connection refused")));
+    ASSERT_EQ(connectivity.status().quality, ConnectionQuality::syncError);
+    listener_.onStatus({Status::waitingForResponse, std::nullopt});
+    listener_.onStatus({Status::processing, std::nullopt});
+    listener_.onStatus({Status::cleaningUp, std::nullopt});
+    EXPECT_EQ(connectivity.status().quality, ConnectionQuality::syncError) << "an answer not yet stored is no success";
+
+    // SQLite's result codes: FULL, READONLY, CANTOPEN, IOERR_WRITE, BUSY.
+    const std::pair<int, StorageProblem> cases[] = {{13, StorageProblem::full},     {8, StorageProblem::readOnly},
+                                                    {14, StorageProblem::readOnly}, {778, StorageProblem::unwritable},
+                                                    {5, StorageProblem::unwritable}};
+    for (const auto& [code, problem] : cases) {
+        const platform::SqliteError error(code, "store refused");
+        listener_.onStatus({Status::error, QStringLiteral("store refused"), std::make_exception_ptr(error)});
+        EXPECT_EQ(connectivity.status().quality, ConnectionQuality::storageError) << code;
+        EXPECT_EQ(connectivity.status().storage, problem) << code;
+    }
+    listener_.onStatus({Status::finished, std::nullopt});
+    EXPECT_EQ(connectivity.status(), ConnectionStatus::online);
 }
 
 } // namespace

@@ -97,6 +97,22 @@ TEST_F(ConnectivityServiceTest, ANewListenerGetsTheCurrentStatusFirstThenChanges
     EXPECT_EQ(seen, (std::vector<Quality>{Quality::online, Quality::syncError}));
 }
 
+TEST_F(ConnectivityServiceTest, AStoreFailureShowsAtOnceOverSyncErrorsUntilASyncIsStored)
+{
+    std::vector<ConnectionStatus> announced;
+    const auto connection = QObject::connect(&service, &ConnectivityService::statusChanged,
+                                             [&](const ConnectionStatus& s) { announced.push_back(s); });
+    service.reportStoreFailure(StorageProblem::full);
+    play("EE");
+    service.reportStoreFailure(StorageProblem::full);
+    service.reportStoreFailure(StorageProblem::readOnly);
+    service.reportSyncSuccess();
+    QObject::disconnect(connection);
+    const ConnectionStatus full{Quality::storageError, std::nullopt, 0, StorageProblem::full};
+    const ConnectionStatus readOnly{Quality::storageError, std::nullopt, 0, StorageProblem::readOnly};
+    EXPECT_EQ(announced, (std::vector<ConnectionStatus>{full, readOnly, ConnectionStatus::online}));
+}
+
 TEST(ConnectionStatusTest, TextsOfEachQuality)
 {
     const ConnectionStatus offline{Quality::offline, std::nullopt, 0};
@@ -114,7 +130,8 @@ TEST(ConnectionStatusTest, EqualStatusesHashAlikeAndAnyFieldMakesADifference)
     EXPECT_EQ(qHash(base), qHash(same));
     for (const ConnectionStatus& other : {ConnectionStatus{Quality::offline, QStringLiteral("x"), 2},
                                           ConnectionStatus{Quality::syncError, QStringLiteral("y"), 2},
-                                          ConnectionStatus{Quality::syncError, QStringLiteral("x"), 3}})
+                                          ConnectionStatus{Quality::syncError, QStringLiteral("x"), 3},
+                                          ConnectionStatus{Quality::syncError, QStringLiteral("x"), 2, StorageProblem::full}})
         EXPECT_NE(base, other);
 }
 

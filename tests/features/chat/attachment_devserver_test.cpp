@@ -8,6 +8,7 @@
 #include "tests/core/rooms/encrypted_peer_room.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/attachment_files.h"
+#include "tests/features/chat/scripted_file_selector.h"
 #include "tests/support/await_ceiling.h"
 
 #include <QSignalSpy>
@@ -182,6 +183,45 @@ TEST_F(AttachmentDevserverTest, ThePreviewStartsFromTheUsersUploadModeAndAQueued
     for (const core::MediaUploadJob& job : jobs)
         EXPECT_FALSE(previews.bytesFor(job.id())) << "dropped once sent";
     EXPECT_TRUE(previews.sourceFor(QStringLiteral("veska.pending.") + jobs[0].id()).isEmpty());
+}
+
+TEST_F(AttachmentDevserverTest, APickedPhotoGoesUpAsPickedWhenTheUserKeepsTheOriginalAndReencodedOtherwise)
+{
+    testing::TemporaryPreferences prefs;
+    const QString roomId = encryptedRoomWithPeer("nio", "Ảnh gốc");
+    ScriptedFileSelector files;
+    ChatAttachmentController::setInputs({.files = &files});
+    ChatAttachmentController controller;
+    controller.setRoomId(roomId);
+    const QByteArray photo = testing::noisyJpeg(160, 120);
+    files.answer = {testing::writeAttachmentFile(files_, QStringLiteral("ảnh.jpg"), photo)};
+    core::MediaUploadQueue* queue = rooms().mediaUploadQueue();
+    ASSERT_NE(queue, nullptr);
+
+    const std::pair<core::MediaUploadMode, const char*> sends[] = {{core::MediaUploadMode::original, "giữ nguyên"},
+                                                                   {core::MediaUploadMode::autoOptimize, "tối ưu"}};
+    for (qsizetype i = 0; i < 2; ++i) {
+        controller.pickImages();
+        ASSERT_TRUE(controller.previewOpen());
+        controller.setPreviewUploadMode(int(sends[i].first));
+        controller.confirmPreview(QString::fromUtf8(sends[i].second));
+        ASSERT_TRUE(testing::waitUntil(&controller, &ChatAttachmentController::sendingMediaChanged,
+                                       [&] { return !controller.sendingMedia(); }));
+        ASSERT_TRUE(allSent(queue, i + 1));
+    }
+    ChatAttachmentController::setInputs({});
+
+    const QString pickedHash = QString::fromLatin1(platform::crypto::sha256(photo).toHex());
+    for (const auto& [mode, caption] : sends) {
+        SCOPED_TRACE(caption);
+        const Json fetched = peer_.run({{"command", "fetch_file"}, {"room_id", roomId.toStdString()},
+                                        {"sender", client().userId().value_or("")}, {"body", caption},
+                                        {"timeout", testing::kAwaitCeilingSeconds}});
+        ASSERT_TRUE(testing::ok(fetched));
+        EXPECT_EQ(fetched.value("msgtype", ""), "m.image");
+        EXPECT_EQ(QString::fromStdString(fetched.value("sha256", "")) == pickedHash,
+                  mode == core::MediaUploadMode::original);
+    }
 }
 
 TEST_F(AttachmentDevserverTest, AfterALogoutDuringThePreviewNothingIsQueuedAndTheUserIsToldOnce)

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -30,6 +32,25 @@ inline QByteArray pngBytes(int width, int height)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A JPEG of random pixels at full quality, so that any re-encoding shrinks it.
+inline QByteArray noisyJpeg(int width, int height,
+                            QImageIOHandler::Transformation transformation = QImageIOHandler::TransformationNone)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, noise.generate() | 0xff000000);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(100);
+    writer.setTransformation(transformation);
+    writer.write(image);
     return bytes;
 }
 

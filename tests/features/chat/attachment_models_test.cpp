@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,6 +19,7 @@ namespace tessaly::features::chat {
 namespace {
 
 using core::MediaUploadJournalRejection;
+using testing::noisyJpeg;
 using testing::pngBytes;
 using platform::matrix::RoomMember;
 
@@ -128,23 +128,6 @@ TEST(MediaPreviewItemTest, MeasuringGivesImagesTheirHeaderSizeAndLeavesUnreadabl
     EXPECT_FALSE(measured[2].width);
 }
 
-QByteArray noisyJpeg(int width, int height, QImageIOHandler::Transformation transformation)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator noise(7);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, noise.generate() | 0xff000000);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(100);
-    writer.setTransformation(transformation);
-    writer.write(image);
-    return bytes;
-}
-
 QSize uprightSize(const QByteArray& bytes)
 {
     QBuffer buffer;
@@ -176,6 +159,28 @@ TEST(MediaPreviewItemTest, APickedJpegComesAtThePickQualityUprightAndOtherPictur
                                                                QStringLiteral("text/plain"))}) {
         SCOPED_TRACE(kept.fileName.toStdString());
         EXPECT_EQ(atPickQuality(kept), kept);
+    }
+}
+
+TEST(MediaPreviewItemTest, APickedPhotoIsReencodedForAnOptimisedSendAndKeptAsPickedForTheOriginal)
+{
+    const QByteArray original = noisyJpeg(120, 80, QImageIOHandler::TransformationNone);
+    MediaPreviewItem photo = buildMediaPreviewItem(original, QStringLiteral("ảnh.jpg"));
+    photo.pickedPhoto = true;
+    const MediaPreviewItem dropped = buildMediaPreviewItem(original, QStringLiteral("kéo thả.jpg"));
+    const struct {
+        core::MediaUploadMode mode;
+        bool photoReencoded;
+    } cases[] = {{core::MediaUploadMode::original, false},
+                 {core::MediaUploadMode::autoOptimize, true},
+                 {core::MediaUploadMode::alwaysOptimize, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        const QList<MediaPreviewItem> sent = forUploadMode({photo, dropped}, c.mode);
+        ASSERT_EQ(sent.size(), 2);
+        EXPECT_EQ(sent[0].bytes != original, c.photoReencoded);
+        EXPECT_EQ(sent[0].sizeBytes, sent[0].bytes.size());
+        EXPECT_EQ(sent[1], dropped) << "a file not from the image picker goes as read";
     }
 }
 

@@ -3,12 +3,14 @@
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/room_sessions.h"
+#include "core/services/connectivity_service.h"
 #include "features/home/room_list/room_list_model.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/app_lifecycle.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/http/refusing_transport.h"
+#include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/devserver_process.h"
 #include "tests/support/await_ceiling.h"
 #include "tests/support/await_task.h"
@@ -55,6 +57,15 @@ protected:
     }
     static core::MatrixService& session() { return core::MatrixService::instance(); }
 
+    void showPane()
+    {
+        QQmlComponent component(&view_.engine());
+        component.setData("import QtQuick\nimport Tessaly.Home\nDesktopRoomListPane { width: 400; height: 780 }",
+                          QUrl(QStringLiteral("qrc:/tests/PaneScene.qml")));
+        pane_ = qobject_cast<QQuickItem*>(component.create());
+        ASSERT_NE(pane_, nullptr) << component.errorString().toStdString();
+        pane_->setParentItem(view_.window().contentItem());
+    }
     QQuickItem* rowOf(const QString& roomId) { return tessaly::testing::findItem(pane_, QStringLiteral("roomRow:") + roomId); }
     QString textIn(QQuickItem* row, const char* name)
     {
@@ -74,12 +85,7 @@ protected:
 
 TEST_F(RoomListPaneDevserverTest, TheDemoAccountsRoomsShowWithTheirUnreadCounts)
 {
-    QQmlComponent component(&view_.engine());
-    component.setData("import QtQuick\nimport Tessaly.Home\nDesktopRoomListPane { width: 400; height: 780 }",
-                      QUrl(QStringLiteral("qrc:/tests/PaneScene.qml")));
-    pane_ = qobject_cast<QQuickItem*>(component.create());
-    ASSERT_NE(pane_, nullptr) << component.errorString().toStdString();
-    pane_->setParentItem(view_.window().contentItem());
+    ASSERT_NO_FATAL_FAILURE(showPane());
 
     // The demo account's three rooms and the invitation waiting for it, each drawn once the room list came.
     std::vector<core::RoomInfo> rooms;
@@ -154,6 +160,43 @@ TEST_F(RoomListPaneDevserverTest, MarkingAllReadCountsOnlyTheRoomsTheServerMarke
                              "Vui lòng thử lại."));
     EXPECT_TRUE(service.getRoomInfoById(alpha->roomId)->isUnread || service.getRoomInfoById(alpha->roomId)->unreadCount > 0)
         << "the server still has it unread";
+}
+
+// The same account while the server refuses its sync, so that no first sync comes.
+class RoomListFirstSyncDevserverTest : public RoomListPaneDevserverTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
+        tessaly::testing::refuseDevserverRequests(server_.url(), "/v3/sync",
+                                                  {{"status", 500}, {"errcode", "M_UNKNOWN"}});
+        RoomListPaneDevserverTest::SetUp();
+    }
+};
+
+TEST_F(RoomListFirstSyncDevserverTest, UntilTheFirstSyncCameTheListSaysItIsLoadingNotThatThereAreNoRooms)
+{
+    ASSERT_NO_FATAL_FAILURE(showPane());
+    QQuickItem* loading = tessaly::testing::findItem(pane_, QStringLiteral("roomListLoading"));
+    QQuickItem* empty = tessaly::testing::findItem(pane_, QStringLiteral("roomListEmpty"));
+    ASSERT_TRUE(loading && empty);
+    // Two refused syncs: the list has had time to take the rooms the store holds, none.
+    ASSERT_TRUE(QTest::qWaitFor([] { return core::ConnectivityService::instance().status().attempts >= 2; },
+                                tessaly::testing::kAwaitCeilingMs));
+    view_.window().grabWindow();
+    EXPECT_TRUE(loading->isVisible());
+    EXPECT_FALSE(empty->isVisible()) << empty->property("text").toString().toStdString();
+
+    tessaly::testing::clearDevserverRefusals(server_.url());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<core::RoomInfo> rooms = core::MatrixRoomService::instance(session()).getRooms();
+            return !rooms.empty() && rowOf(rooms.front().roomId) != nullptr;
+        },
+        tessaly::testing::kAwaitCeilingMs))
+        << "the rooms of the first sync never showed";
+    EXPECT_FALSE(loading->isVisible());
+    EXPECT_FALSE(empty->isVisible());
 }
 
 } // namespace

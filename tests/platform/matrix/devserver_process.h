@@ -17,6 +17,9 @@ public:
     // Empty when the server did not start; error() says why.
     const QUrl& url() const { return url_; }
     const QString& error() const { return error_; }
+    // The server stopped in its tracks, answering nothing, and going on again.
+    void freeze() { server_.freeze(); }
+    void thaw() { server_.thaw(); }
 
 private:
     ServerProcess server_;

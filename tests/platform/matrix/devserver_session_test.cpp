@@ -10,7 +10,9 @@
 #include "tests/support/next_signal.h"
 
 #include <QCoroSignal>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <iostream>
 #include <gtest/gtest.h>
 
 namespace tessaly::platform::matrix {
@@ -165,6 +167,47 @@ TEST(DevserverPagingTest, AGapSyncedWhileABackPageIsOnItsWayIsLoadedWhenPagingOn
     for (StoredEvent& event : stored)
         storedItems.push_back({std::move(event)});
     EXPECT_EQ(messageBodies(storedItems), written) << "the store holds the room once, in order";
+    loop.stop();
+}
+
+TEST(SyncLoopFrozenServerTest, EachPollFailsByItsMarginAndTheSyncResumesAsSoonAsTheServerAnswers)
+{
+    tessaly::testing::DevserverProcess server;
+    ASSERT_FALSE(server.url().isEmpty()) << server.error().toStdString();
+    const std::string user = tessaly::testing::uniqueLocalpart("frozen");
+    ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server.url(), user, "pw-frozen"));
+    http::HttpClient http;
+    MatrixApi api(http, server.url());
+    api.setAccessToken(awaitTask(api.loginWithPassword(user, "pw-frozen")).accessToken);
+    QTemporaryDir dir;
+    MatrixStore store(dir.filePath("frozen.db").toStdString());
+    SyncLoop loop(api, store);
+    loop.setPollTimeout(std::chrono::seconds(1));
+    loop.setPollMargin(std::chrono::seconds(1));
+    int synced = 0;
+    QObject::connect(&loop, &SyncLoop::synced, [&synced] { ++synced; });
+    QElapsedTimer clock;
+    std::vector<qint64> failedAt;
+    QObject::connect(&loop, &SyncLoop::syncFailed, [&] { failedAt.push_back(clock.elapsed()); });
+    loop.start();
+    ASSERT_TRUE(tessaly::testing::waitUntil(&loop, &SyncLoop::synced, [&synced] { return synced > 0; }));
+
+    server.freeze();
+    clock.start();
+    // The third poll left unanswered is the first that is given longer.
+    ASSERT_TRUE(tessaly::testing::waitUntil(&loop, &SyncLoop::syncFailed, [&] { return failedAt.size() >= 3; }));
+    EXPECT_LT(failedAt.front(), http::HttpClient::defaultTimeout.count())
+        << "a frozen server shows by the poll's margin, not by the transport's own time-out";
+
+    const int before = synced;
+    server.thaw();
+    clock.restart();
+    ASSERT_TRUE(tessaly::testing::waitUntil(&loop, &SyncLoop::synced, [&] { return synced > before; }));
+    const qint64 resumedMs = clock.elapsed();
+    std::cout << "first sync " << resumedMs << " ms after the server answered again, " << failedAt.size()
+              << " failed polls while frozen\n";
+    EXPECT_LT(resumedMs, SyncLoop::backoffDelay(int(failedAt.size())).count())
+        << "the sync did not wait out the back-off its failures call for";
     loop.stop();
 }
 

@@ -1,12 +1,16 @@
 #include "platform/http/http_client.h"
+#include "platform/http/http_error.h"
 #include "platform/matrix/matrix_store.h"
+#include "platform/storage/sqlite_error.h"
 #include "platform/matrix/sync_loop.h"
 #include "stub_http_server.h"
 
 #include "tests/support/await_task.h"
+#include "tests/support/exception_kind.h"
 #include "tests/support/next_signal.h"
 
 #include <QCoroSignal>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@ using testing::StubHttpServer;
 using testing::StubRequest;
 using testing::StubResponse;
 using tessaly::testing::awaitTask;
+using tessaly::testing::holds;
 
 // Waits for the loop's next synced signal, or gives up after ten seconds.
 QCoro::Task<std::optional<std::string>> nextSynced(SyncLoop* loop)
@@ -27,10 +32,16 @@ QCoro::Task<std::optional<std::string>> nextSynced(SyncLoop* loop)
     co_return changes->nextBatch;
 }
 
+QString queryOf(const StubRequest& request, const QString& item)
+{
+    return QUrlQuery(QUrl::fromEncoded("http://x" + request.target)).queryItemValue(item);
+}
+
 QString sinceOf(const StubRequest& request)
 {
-    return QUrlQuery(QUrl::fromEncoded("http://x" + request.target)).queryItemValue("since");
+    return queryOf(request, QStringLiteral("since"));
 }
+
 
 TEST(SyncLoopTest, BackoffDoublesUpToThirtySeconds)
 {
@@ -159,6 +170,92 @@ TEST(SyncLoopTest, AnEventNestedTooDeepIsDroppedAndTheRestOfTheSyncIsKept)
     ASSERT_TRUE(tessaly::testing::waitUntil(&server, &StubHttpServer::requestReceived,
                                             [&server] { return server.requests().size() == 2; }));
     EXPECT_EQ(sinceOf(server.requests()[1]), "s1");
+    loop.stop();
+}
+
+TEST(SyncLoopTest, AnswersTheStoreRefusesAreAnnouncedAndStoredInOrderOnceItTakesWritesAgain)
+{
+    const auto answer = [](const char* next, const char* eventId) {
+        return QByteArray(R"({"next_batch":")") + next + R"(","rooms":{"join":{"!room:example.org":{)"
+               + R"("timeline":{"events":[{"event_id":")" + eventId + R"(","type":"m.room.message",)"
+               + R"("sender":"@bob:example.org","origin_server_ts":1,"content":{"body":"hi"}}]}}}}})";
+    };
+    const QByteArray answers[] = {answer("s1", "$a"), answer("s2", "$b"), R"({"next_batch":"s3"})"};
+    int served = 0;
+    StubHttpServer server([&](const StubRequest&) -> std::optional<StubResponse> {
+        if (served >= 3)
+            return std::nullopt;
+        return StubResponse{200, answers[served++]};
+    });
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("account.db").toStdString();
+    http::HttpClient http;
+    MatrixApi api(http, server.url());
+    MatrixStore store(path);
+    // Another connection holds the write lock, so every write of the store fails.
+    std::optional<SqliteDatabase> locker(std::in_place, path);
+    locker->exec("BEGIN IMMEDIATE");
+
+    SyncLoop loop(api, store);
+    std::vector<std::string> announced;
+    std::vector<std::optional<std::string>> storedWhenAnnounced;
+    QObject::connect(&loop, &SyncLoop::synced, [&](const SyncChanges& changes) {
+        announced.push_back(changes.nextBatch);
+        storedWhenAnnounced.push_back(store.nextBatch());
+    });
+    int storeFailures = 0;
+    QObject::connect(&loop, &SyncLoop::syncFailed, [&](const QString&, const std::exception_ptr& error) {
+        storeFailures += holds<SqliteError>(error);
+        if (storeFailures == 2)
+            locker.reset();
+    });
+    loop.start();
+    ASSERT_TRUE(tessaly::testing::waitUntil(&loop, &SyncLoop::synced, [&] { return announced.size() == 3; }));
+    EXPECT_EQ(announced, (std::vector<std::string>{"s1", "s2", "s3"})) << "each answer is announced once";
+    EXPECT_EQ(storedWhenAnnounced, (std::vector<std::optional<std::string>>{std::nullopt, std::nullopt, "s3"}))
+        << "the stored position moves only with what was stored";
+    EXPECT_EQ(storeFailures, 2);
+    std::vector<std::string> stored;
+    for (const StoredEvent& event : store.timeline("!room:example.org", 10))
+        stored.push_back(event.eventId);
+    EXPECT_EQ(stored, (std::vector<std::string>{"$a", "$b"}));
+    ASSERT_GE(server.requests().size(), 3);
+    EXPECT_EQ(sinceOf(server.requests()[1]), "s1") << "polling goes on after an answer kept unstored";
+    EXPECT_EQ(sinceOf(server.requests()[2]), "s2");
+    loop.stop();
+}
+
+TEST(SyncLoopTest, APollUnansweredPastItsMarginFailsAndTheRetryAsksForNoWait)
+{
+    int served = 0;
+    StubHttpServer server([&served](const StubRequest&) -> std::optional<StubResponse> {
+        if (served++ == 0)
+            return StubResponse{200, R"({"next_batch":"s1"})"};
+        return std::nullopt; // a server that stopped answering
+    });
+    QTemporaryDir dir;
+    http::HttpClient http;
+    MatrixApi api(http, server.url());
+    MatrixStore store(dir.filePath("account.db").toStdString());
+    SyncLoop loop(api, store);
+    loop.setPollTimeout(std::chrono::milliseconds(200));
+    loop.setPollMargin(std::chrono::milliseconds(300));
+    QElapsedTimer clock;
+    std::vector<qint64> timedOutAt;
+    QObject::connect(&loop, &SyncLoop::syncFailed, [&](const QString&, const std::exception_ptr& error) {
+        if (holds<http::HttpError>(error))
+            timedOutAt.push_back(clock.elapsed());
+    });
+    clock.start();
+    loop.start();
+    ASSERT_TRUE(tessaly::testing::waitUntil(&server, &StubHttpServer::requestReceived,
+                                            [&server] { return server.requests().size() >= 3; }));
+    ASSERT_FALSE(timedOutAt.empty());
+    EXPECT_LT(timedOutAt.front(), http::HttpClient::defaultTimeout.count())
+        << "the poll failed by its margin, not by the transport's own time-out";
+    EXPECT_EQ(queryOf(server.requests()[1], QStringLiteral("timeout")), "200");
+    EXPECT_EQ(queryOf(server.requests()[2], QStringLiteral("timeout")), "0");
+    EXPECT_EQ(sinceOf(server.requests()[2]), "s1");
     loop.stop();
 }
 

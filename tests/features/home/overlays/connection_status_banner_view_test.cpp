@@ -86,6 +86,24 @@ TEST_F(ConnectionStatusBannerViewTest, RepeatedFailuresNameTheAttemptAndASuccess
     EXPECT_FALSE(strip_->isVisible());
 }
 
+TEST_F(ConnectionStatusBannerViewTest, AStoreThatTakesNoWritesShowsItsOwnErrorAtOnceUntilASyncIsStored)
+{
+    const std::pair<core::StorageProblem, QString> cases[] = {
+        {core::StorageProblem::full, QStringLiteral("Không thể lưu dữ liệu: bộ nhớ đầy")},
+        {core::StorageProblem::readOnly, QStringLiteral("Không thể lưu dữ liệu: thư mục chỉ đọc")},
+        {core::StorageProblem::unwritable, QStringLiteral("Không thể lưu dữ liệu: lỗi ghi bộ nhớ")},
+    };
+    for (const auto& [problem, text] : cases) {
+        connectivity().reportStoreFailure(problem);
+        slid();
+        EXPECT_TRUE(strip_->isVisible()) << text.toStdString();
+        EXPECT_EQ(stripText(), text);
+        connectivity().reportSyncSuccess();
+        slid();
+        EXPECT_FALSE(strip_->isVisible()) << text.toStdString();
+    }
+}
+
 TEST_F(ConnectionStatusBannerViewTest, TapsOnTheStripReachTheViewBeneath)
 {
     connectivity().reportSyncError(QStringLiteral("timeout"));
