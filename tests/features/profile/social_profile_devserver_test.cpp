@@ -49,8 +49,9 @@ TEST_F(SocialProfileDevserverTest, LegacyTextsFillTheGapsAndOnlyTheOwnWallMigrat
     EXPECT_EQ(own.bio, QStringLiteral("Kỹ sư dữ liệu"));
     EXPECT_EQ(own.workStatus, QStringLiteral("Đang họp"));
     EXPECT_EQ(own.cover, coverFile);
+    // The migration's write is not awaited: the server may have no profile yet.
     ASSERT_TRUE(askedUntil([&] {
-        const Json profile = serverProfile();
+        const Json profile = serverAccountDataOnceWritten("im.veska.social.profile").value_or(Json());
         return text(profile, "bio") == QStringLiteral("Kỹ sư dữ liệu") && text(profile, "work_status") == QStringLiteral("Đang họp");
     }));
     EXPECT_EQ(text(serverProfile(), "cover_url"), QString()) << "a local path stays on this device";
