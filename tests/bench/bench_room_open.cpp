@@ -2,13 +2,16 @@
 // account bench_sign_in signed in:
 //   bench_room_open measure  restores the session on the stored data, shows
 //                            the room screen, times setting its room to the
-//                            first frame with message rows, then scrolls back
-//                            through all messages and reads the resident
+//                            first frame with message rows, then turns a mouse
+//                            wheel over the list (WheelPaging's rate) until
+//                            the first message is drawn, and reads the resident
 //                            memory before and after; prints
-//                            "room-open open-ms=… rss-before-kib=… rss-after-kib=… rows=… set-ms=… cpu-ms=… paging-ms=…"
+//                            "room-open open-ms=… rss-before-kib=… rss-after-kib=… rows=… set-ms=… cpu-ms=… paging-ms=…
+//                            longest-pause-ms=… paused-ms=… pauses=… notches=… px-per-notch=…"
 //                            (set-ms: the part before the screen returns to the event loop;
-//                            cpu-ms: the processor time of the open; paging-ms: scrolling
-//                            back to the first message);
+//                            cpu-ms: the processor time of the open; paging-ms: from the
+//                            first notch to the frame that shows the first message; the
+//                            pauses: the wheel turning at the top while a page is awaited);
 //   bench_room_open open     the same up to the first frame only, for a profiler.
 #include "app/first_rows_frame.h"
 #include "core/matrix/matrix_service.h"
@@ -21,11 +24,11 @@
 #include "platform/plugins/process_memory.h"
 #include "tests/bench/bench_session.h"
 #include "tests/bench/bench_view.h"
+#include "tests/bench/wheel_paging.h"
 #include "tests/support/qml_test_window.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
@@ -72,27 +75,30 @@ QCoro::Task<bool> roomKnown(MatrixRoomService& rooms, QString roomId)
     co_return rooms.getRoomById(roomId).has_value();
 }
 
-// Scrolls the list to its oldest end page after page, as a reader does;
-// false when a page does not come within a minute.
-QCoro::Task<bool> pageThroughHistory(MatrixRoomService& rooms, ChatDetailController& chat, QQuickItem& list,
-                                     QString roomId)
+// The delegate of the room's first message, once no older rows are to come and it is made.
+QQuickItem* firstMessageRow(const tessaly::features::chat::TimelineListModel& model, QQuickItem& list)
 {
-    while (rooms.canRequestHistory(roomId)) {
-        // Coming near the oldest end asks for the page; asked again, it is not asked twice.
-        QMetaObject::invokeMethod(&list, "positionViewAtEnd");
-        // A page from the store is shown before the call returns; nothing can end a wait armed after it.
-        chat.scroll()->loadOlderMessages();
-        // Looked at every few milliseconds: a page from the homeserver can
-        // change the loading state twice before a signal's awaiter resumes.
-        QElapsedTimer page;
-        page.start();
-        while (chat.scroll()->isLoadingOlder()) {
-            if (page.elapsed() > 60'000)
-                co_return false;
-            co_await QCoro::sleepFor(2ms);
-        }
-        // Lets the list lay out and draw the page, as it does while scrolled.
-        co_await QCoro::sleepFor(1ms);
+    const auto& rows = model.rows();
+    for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i) {
+        if (rows[static_cast<size_t>(i)].kind != tessaly::features::chat::TimelineRowKind::message)
+            continue;
+        QQuickItem* row = nullptr;
+        QMetaObject::invokeMethod(&list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, i));
+        return row;
+    }
+    return nullptr;
+}
+
+// Turns the wheel over the list until the room's first message is drawn in
+// view; false when the list neither moves nor gets a page for a minute.
+QCoro::Task<bool> wheelThroughHistory(tessaly::bench::WheelPaging& wheel)
+{
+    wheel.start();
+    // The time is taken at the frame; looking now and then does not bias it.
+    while (!wheel.done()) {
+        co_await QCoro::sleepFor(100ms);
+        if (wheel.stalledMs() > 60'000)
+            co_return false;
     }
     co_return true;
 }
@@ -137,21 +143,28 @@ QCoro::Task<int> measure(bool pageThrough)
         const long before = tessaly::plugins::residentMemoryKib();
         auto* chat = screen->property("controller").value<ChatDetailController*>();
         QQuickItem* list = tessaly::testing::findItem(screen, QStringLiteral("timelineList"));
-        bool paged = false;
-        QElapsedTimer paging;
-        paging.start();
-        if (list)
-            paged = co_await pageThroughHistory(rooms, *chat, *list, roomId);
-        const qint64 pagingMs = paging.elapsed();
-        if (!paged) {
-            std::fprintf(stderr, "bench_room_open: a page of history did not come within a minute\n");
+        if (!list) {
+            std::fprintf(stderr, "bench_room_open: the screen has no timeline list\n");
+            co_return 1;
+        }
+        const auto moreToCome = [&rooms, chat, roomId] {
+            return chat->scroll()->isLoadingOlder() || rooms.canRequestHistory(roomId);
+        };
+        tessaly::bench::WheelPaging wheel(
+            view.window(), *list,
+            [chat, list, moreToCome] { return moreToCome() ? nullptr : firstMessageRow(*chat->timeline(), *list); },
+            moreToCome);
+        if (!co_await wheelThroughHistory(wheel)) {
+            std::fprintf(stderr, "bench_room_open: the list neither moved nor got a page for a minute\n");
             co_return 1;
         }
         co_await QCoro::sleepFor(1s);
         const long after = tessaly::plugins::residentMemoryKib();
         std::printf("room-open open-ms=%.1f rss-before-kib=%ld rss-after-kib=%ld rows=%d set-ms=%.1f cpu-ms=%.1f "
-                    "paging-ms=%lld\n",
-                    openMs, before, after, chat->timeline()->rowCount(), setMs, cpuMs, static_cast<long long>(pagingMs));
+                    "paging-ms=%lld longest-pause-ms=%lld paused-ms=%lld pauses=%d notches=%d px-per-notch=%.1f\n",
+                    openMs, before, after, chat->timeline()->rowCount(), setMs, cpuMs,
+                    static_cast<long long>(wheel.milliseconds()), static_cast<long long>(wheel.longestPauseMs()),
+                    static_cast<long long>(wheel.pausedMs()), wheel.pauses(), wheel.notches(), wheel.pixelsPerNotch());
     } else {
         std::printf("room-open open-ms=%.1f set-ms=%.1f cpu-ms=%.1f\n", openMs, setMs, cpuMs);
     }

@@ -27,6 +27,13 @@ Item {
     property real restoreOffset: -1
     // How far the list is pulled past its oldest end to load older history.
     readonly property real pullDistance: 32
+    // How far one notch of a mouse wheel moves the list: a row or so, and
+    // further at every notch of a brisk spin, up to wheelSpinSteps steps, so
+    // that a spin runs through a long history while a notch at a time reads.
+    readonly property real wheelStep: 120
+    readonly property real wheelSpinSteps: 4
+    // Notches less than this far apart, in one direction, make a spin.
+    property int wheelSpinMs: 200
 
     signal loadOlderRequested()
     signal retryRequested()
@@ -121,12 +128,15 @@ Item {
             return
         }
         const shift = (item.y - list.contentY) - anchorTop
-        if (Math.abs(shift) > 0.5) {
-            const lowest = list.originY - list.topMargin
-            const highest = Math.max(lowest, list.originY + list.contentHeight + list.bottomMargin - list.height)
-            list.contentY = Math.min(highest, Math.max(lowest, list.contentY + shift))
-        }
+        if (Math.abs(shift) > 0.5)
+            moveListBy(shift)
         anchorContentY = list.contentY
+    }
+    // Moves the list at once, no further than its ends.
+    function moveListBy(distance) {
+        const lowest = list.originY - list.topMargin
+        const highest = Math.max(lowest, list.originY + list.contentHeight + list.bottomMargin - list.height)
+        list.contentY = Math.min(highest, Math.max(lowest, list.contentY + distance))
     }
     Timer {
         id: anchorWatch
@@ -194,6 +204,25 @@ Item {
             if (!dragging && pulled) {
                 pulled = false
                 view.loadOlderRequested()
+            }
+        }
+
+        // A mouse wheel moves the list at once, by the steps above, and stops
+        // at its ends; Qt's own handling flicks it, so how far a notch goes
+        // depends on the frames drawn meanwhile.
+        WheelHandler {
+            acceptedDevices: PointerDevice.Mouse
+            // The notches of the spin so far, and the last one's time and direction.
+            property int spin: 0
+            property double lastAt: 0
+            property int lastAngle: 0
+            onWheel: event => {
+                const angle = event.angleDelta.y
+                const now = Date.now()
+                spin = now - lastAt < view.wheelSpinMs && angle * lastAngle > 0 ? spin + 1 : 0
+                lastAt = now
+                lastAngle = angle
+                view.moveListBy(-angle / 120 * view.wheelStep * Math.min(view.wheelSpinSteps, 1 + spin / 10))
             }
         }
 

@@ -103,15 +103,22 @@ void TimelineScroll::loadOlderMessages()
     }(this, screen_.rooms(), screen_.roomId());
 }
 
+bool TimelineScroll::nearOlderPage(double offset, double previousOffset, double maxOffset)
+{
+    const double left = maxOffset - offset;
+    return left <= kOlderPageDistance || (offset > previousOffset && left <= kOlderPageAheadDistance);
+}
+
 void TimelineScroll::viewScrolled(double offset, double maxOffset)
 {
+    const double previous = lastOffset_;
     lastOffset_ = offset;
     offsetReported_ = true;
     const bool away = offset > kAwayDistance || newestOutOfList();
     if (away != away_)
         setAway(away, away ? unseenNewCount_ : 0);
     const bool locating = screen_.jumps()->isLocatingMessage();
-    if (offset >= maxOffset - kOlderPageDistance && !loadingOlder_ && !locating)
+    if (nearOlderPage(offset, previous, maxOffset) && !loadingOlder_ && !locating)
         loadOlderMessages();
     else if (offset <= kNewerPageDistance && !locating && newestOutOfList())
         bringBackNewer(false);

@@ -28,6 +28,10 @@ class TimelineScroll : public QObject {
 public:
     static constexpr double kAwayDistance = 160;
     static constexpr double kOlderPageDistance = 150;
+    // While the list moves towards its oldest end, older history is asked
+    // for this far ahead, as far as rows are prepared beyond the viewport:
+    // the page is there before a turning wheel reaches the top.
+    static constexpr double kOlderPageAheadDistance = 1800;
     // Newer rows that older pages pushed out come back this far from the
     // list's newest end, before its last row is in view, so that what is
     // shown stays in place.
@@ -54,6 +58,9 @@ public:
     // The view came within 1 px of the newest end.
     Q_INVOKABLE void jumpToNewest();
 
+    // Whether a list scrolled to the offset from its newest end, from the
+    // previous one, is near enough its oldest end to ask for a page.
+    static bool nearOlderPage(double offset, double previousOffset, double maxOffset);
     // The list sits at its newest end.
     bool atNewest() const { return lastOffset_ <= 1; }
     // Rows read back from the store are arriving, not new messages.

@@ -5,6 +5,7 @@
 #include "features/chat/room_shell/stranger_banner_texts.h"
 #include "features/chat/room_shell/timeline_list_model.h"
 #include "features/chat/room_shell/timeline_list_rows.h"
+#include "features/chat/room_shell/timeline_scroll.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/chat/qml_scene_fixture.h"
@@ -22,6 +23,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace tessaly::features::chat {
@@ -65,10 +67,10 @@ QByteArray pngOf(const QImage& picture)
 class ChatDetailScreenViewTest : public QmlSceneFixture {
 protected:
     // A list of many rows, far taller than the window.
-    void showLongList(TimelineListModel& model, const QString& properties = {})
+    void showLongList(TimelineListModel& model, const QString& properties = {}, int messages = 60)
     {
         const QDateTime now = QDateTime::currentDateTime();
-        longMessages_ = historyMessages(0, 59, now);
+        longMessages_ = historyMessages(0, messages - 1, now);
         TimelineRowSources sources;
         sources.visible = &longMessages_;
         sources.all = &longMessages_;
@@ -128,6 +130,15 @@ protected:
         }
         QTest::mouseRelease(&view_.window(), Qt::LeftButton, {}, at, 16);
         settle();
+    }
+
+    // One notch of a mouse wheel over the middle of the item; a positive angle turns it away from the reader.
+    void turnWheel(QQuickItem* over, int angle)
+    {
+        const QPointF at = over->mapToScene(QPointF(over->width() / 2, over->height() / 2));
+        QWheelEvent notch(at, view_.window().mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&view_.window(), &notch);
     }
 
     // New rows for the shown list, kept in place as the screen does around every change of a scrolled list.
@@ -470,6 +481,96 @@ TEST_F(ChatDetailScreenViewTest, PullingPastTheOldestEndLoadsOlderHistory)
     EXPECT_EQ(older.count(), 0);
     dragDown(200);
     EXPECT_EQ(older.count(), 1);
+}
+
+TEST_F(ChatDetailScreenViewTest, AMouseWheelMovesTheListByStepsAtOnceFurtherInASpinAndStopsAtTheOldestEnd)
+{
+    TimelineListModel model;
+    showLongList(model, {}, 300);
+    QQuickItem* list = item(QStringLiteral("timelineList"));
+    ASSERT_TRUE(list);
+    const double step = scene_->property("wheelStep").toReal();
+    EXPECT_GE(step, 100) << "a notch moves the list past a row";
+    EXPECT_EQ(scene_->property("wheelSpinSteps").toReal(), 4);
+    const auto contentY = [list] { return list->property("contentY").toReal(); };
+    // The spin's pace is set for each case, so how fast the test runs does not matter.
+    constexpr int kAnyPace = 1'000'000;
+    // Steps moved in all and at the last notch; a spin grows by a tenth of a step a notch.
+    const struct {
+        const char* why;
+        int spinMs;
+        int notches;
+        int angle;
+        double steps;
+        double lastSteps;
+    } turns[] = {
+        {"a notch away from the reader shows older rows", 0, 1, 120, 1, 1},
+        {"notches one at a time move the list as far each", 0, 3, 120, 3, 1},
+        {"a spin, begun by the notch before, goes further at every notch", kAnyPace, 3, 120, 1.1 + 1.2 + 1.3, 1.3},
+        {"a long spin goes no further than four steps a notch", kAnyPace, 30, 120, 68.9 + 4 * 4, 4},
+        {"turned back, newer rows, from one step again", kAnyPace, 2, -120, -(1 + 1.1), -1.1},
+    };
+    for (const auto& turn : turns) {
+        scene_->setProperty("wheelSpinMs", turn.spinMs);
+        const double before = contentY();
+        double lastNotch = 0;
+        for (int i = 0; i < turn.notches; ++i) {
+            const double notchFrom = contentY();
+            turnWheel(list, turn.angle);
+            lastNotch = notchFrom - contentY();
+        }
+        // Moved before any frame, and nothing flicks on afterwards.
+        EXPECT_NEAR(before - contentY(), turn.steps * step, 0.5) << turn.why;
+        EXPECT_NEAR(lastNotch, turn.lastSteps * step, 0.5) << turn.why;
+        EXPECT_FALSE(list->property("moving").toBool()) << turn.why;
+        settle();
+    }
+
+    // Rows differ in height, so the list learns where its end is as it goes.
+    for (int round = 0; round < 4; ++round) {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        settle();
+    }
+    const double top = list->property("originY").toReal() - list->property("topMargin").toReal();
+    list->setProperty("contentY", top + step / 2);
+    turnWheel(list, 120);
+    settle();
+    EXPECT_NEAR(contentY(), list->property("originY").toReal() - list->property("topMargin").toReal(), 0.5)
+        << "a notch past the oldest end stops at it";
+    EXPECT_EQ(list->property("verticalOvershoot").toReal(), 0);
+}
+
+TEST_F(ChatDetailScreenViewTest, AWheelTurnedTowardsOlderRowsAsksForTheNextPageAScreenBeforeTheOldestEnd)
+{
+    TimelineListModel model;
+    showLongList(model, {}, 200);
+    QQuickItem* list = item(QStringLiteral("timelineList"));
+    ASSERT_TRUE(list);
+    QSignalSpy scrolled(scene_, SIGNAL(scrolled(double, double)));
+    const auto leftToTheTop = [list] {
+        return list->property("contentY").toReal() - list->property("originY").toReal() +
+               list->property("topMargin").toReal();
+    };
+
+    // Turned as a reader turns it, with frames drawn between the notches.
+    double leftAtTheAsk = -1;
+    double previous = 0;
+    for (int notch = 0; notch < 400 && leftAtTheAsk < 0 && leftToTheTop() > 0.5; ++notch) {
+        turnWheel(list, 120);
+        settle();
+        for (const QList<QVariant>& report : std::as_const(scrolled)) {
+            const double offset = report.at(0).toReal();
+            if (TimelineScroll::nearOlderPage(offset, previous, report.at(1).toReal())) {
+                leftAtTheAsk = leftToTheTop();
+                break;
+            }
+            previous = offset;
+        }
+        scrolled.clear();
+    }
+    ASSERT_GE(leftAtTheAsk, 0) << "the list never came near enough its oldest end to ask for a page";
+    // Asked while the page can still come before the wheel gets there: it does not stop at the top to wait.
+    EXPECT_GE(leftAtTheAsk, list->height()) << "asked only " << leftAtTheAsk << " px before the oldest end";
 }
 
 TEST_F(ChatDetailScreenViewTest, RowsInViewStayInPlaceWhilePagesComeAndGoAtEitherEnd)
