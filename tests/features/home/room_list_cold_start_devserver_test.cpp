@@ -135,9 +135,9 @@ TEST_P(RoomListColdStartDevserverTest, TheFirstRowsAreTheSettledList)
     ASSERT_TRUE(tessaly::testing::runUntil([&] { return !synced.isEmpty() && rooms().roomListAtRest(); }));
 
     ASSERT_FALSE(first.isEmpty()) << "the list never showed its rows";
-    EXPECT_TRUE(first.filter(kSecretText).size() == 1) << "the encrypted room's message was not previewed\n"
-                                                       << first.join(u'\n').toStdString();
-    EXPECT_TRUE(first.filter(QStringLiteral("Tin nhắn 10 của Phòng đo thử")).size() == kSeededRooms)
+    EXPECT_EQ(first.filter(kSecretText).size(), 1) << "the encrypted room's message was not previewed\n"
+                                                   << first.join(u'\n').toStdString();
+    EXPECT_EQ(first.filter(QStringLiteral("Tin nhắn 10 của Phòng đo thử")).size(), kSeededRooms)
         << "a clear room's last message was not previewed\n" << first.join(u'\n').toStdString();
     EXPECT_EQ(rowsOf(model), first) << "the rows drawn first changed before the list settled";
     EXPECT_TRUE(moved.isEmpty()) << "rows were re-sorted";
