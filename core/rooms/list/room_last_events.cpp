@@ -140,12 +140,21 @@ std::optional<RoomLastEvent> readLastEvent(platform::matrix::MatrixClient& clien
     return RoomLastEvent{std::move(*best), notEncrypted};
 }
 
+std::optional<RoomLastEvent> storedLastEvent(platform::matrix::MatrixClient& client, const platform::matrix::Room& room)
+{
+    try {
+        return readLastEvent(client, room, newestFirst(room.latestEvents(kStoredEventsRead)));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 QCoro::Task<std::optional<RoomLastEvent>> findRoomLastEvent(platform::matrix::MatrixClient& client, std::string roomId)
 {
     std::optional<RoomLastEvent> best;
     try {
         if (const auto room = client.getRoomById(roomId))
-            best = readLastEvent(client, *room, newestFirst(room->latestEvents(kStoredEventsRead)));
+            best = storedLastEvent(client, *room);
     } catch (const std::exception&) {
         best.reset();
     }

@@ -39,8 +39,11 @@ void decryptInPlace(platform::matrix::MatrixClient& client, const platform::matr
 std::optional<RoomLastEvent> readLastEvent(platform::matrix::MatrixClient& client, const platform::matrix::Room& room,
                                            std::vector<platform::matrix::StoredEvent> newestFirst,
                                            const std::optional<platform::matrix::StoredEvent>& current = std::nullopt);
-// The room's last event from its 15 newest stored events, else from the
-// server (at most 10 s); none when neither has one. Never throws.
+// The room's last event from its 15 newest stored events; none when they
+// hold none. Never throws.
+std::optional<RoomLastEvent> storedLastEvent(platform::matrix::MatrixClient& client, const platform::matrix::Room& room);
+// storedLastEvent, else the last event from the server (at most 10 s); none
+// when neither has one. Never throws.
 QCoro::Task<std::optional<RoomLastEvent>> findRoomLastEvent(platform::matrix::MatrixClient& client,
                                                             std::string roomId);
 

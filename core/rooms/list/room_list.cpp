@@ -127,11 +127,27 @@ RoomInfoSources RoomList::roomInfoSources(const Room& room)
 const RoomInfo& RoomList::roomInfoFor(const Room& room)
 {
     const QString roomId = QString::fromStdString(room.id());
+    readStoredLastEvent(room, roomId);
     const RoomInfoSources sources = roomInfoSources(room);
     if (const auto cached = state.roomInfoCache.constFind(roomId);
         cached != state.roomInfoCache.cend() && isRoomInfoCacheValid(room, *cached, sources))
         return *cached;
     return *state.roomInfoCache.insert(roomId, RoomInfo::fromRoom(room, sources));
+}
+
+void RoomList::readStoredLastEvent(const Room& room, const QString& roomId)
+{
+    // Read before the room's first row, so that the first list drawn has the
+    // previews and the order a heal would otherwise bring a moment later.
+    if (state.lastEvents.contains(roomId) || state.lastEventsReadFromStore.contains(roomId) ||
+        room.membership() != "join")
+        return;
+    auto* client = sources_->client();
+    if (!client)
+        return;
+    state.lastEventsReadFromStore.insert(roomId);
+    if (std::optional<RoomLastEvent> stored = storedLastEvent(*client, room))
+        state.lastEvents.insert(roomId, std::move(*stored));
 }
 
 void RoomList::scheduleHealMissingLastEvent(const Room& room)

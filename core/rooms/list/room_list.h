@@ -82,6 +82,7 @@ public:
 private:
     void publishRoomList();
     RoomInfoSources roomInfoSources(const platform::matrix::Room& room);
+    void readStoredLastEvent(const platform::matrix::Room& room, const QString& roomId);
     void scheduleHealMissingLastEvent(const platform::matrix::Room& room);
     QCoro::Task<void> healRoomLastEvent(QString roomId);
 

@@ -76,6 +76,7 @@ void RoomListState::clear()
     savedPushRules.clear();
     socialFeedRoomCache.clear();
     lastEvents.clear();
+    lastEventsReadFromStore.clear();
     heal.clear();
 }
 

@@ -8,6 +8,7 @@
 #include "core/rooms/timeline/timeline_message.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -48,8 +49,10 @@ public:
     };
     QHash<QString, SavedPushRule> savedPushRules;
     QHash<QString, bool> socialFeedRoomCache;
-    // The event each room's preview stands on, from sync and heals.
+    // The event each room's preview stands on, from the store, sync and heals.
     QHash<QString, RoomLastEvent> lastEvents;
+    // Rooms whose stored events were read for their last event.
+    QSet<QString> lastEventsReadFromStore;
     RoomLastEventHeal heal;
 
     // The first request arms the throttle; later ones do not extend it.

@@ -27,9 +27,12 @@ struct RoomListEntry {
     bool invitation = false;
     core::RoomInfo room;
     core::SlidingRoomPlaceholder placeholder;
+    // The row's time as the list shows it when it was built.
+    QString timeText;
 
     // Stable across rebuilds: "room:" and the room id for rows.
     QString key() const;
+    bool operator==(const RoomListEntry&) const = default;
 };
 
 // What a list keeps of its rooms.

@@ -13,6 +13,7 @@
 #include "platform/state/view_providers.h"
 
 #include <QTimer>
+#include <utility>
 
 namespace tessaly::features::home {
 namespace {
@@ -130,6 +131,8 @@ void RoomListModel::rebuild()
 
 void RoomListModel::setEntries(std::vector<RoomListEntry> next)
 {
+    for (RoomListEntry& entry : next)
+        entry.timeText = formatRoomListTime(entry.room.lastMessageTime);
     // Rows keep their delegates while their rooms stay listed, wherever they move.
     if (keysOf(next) != keysOf(entries_) && !reshapeTo(next)) {
         beginResetModel();
@@ -137,9 +140,17 @@ void RoomListModel::setEntries(std::vector<RoomListEntry> next)
         endResetModel();
         return;
     }
-    entries_ = std::move(next);
-    if (!entries_.empty())
-        Q_EMIT dataChanged(index(0), index(int(entries_.size()) - 1));
+    // Only the rows that show something else are told, so that a list
+    // emitted again as it was draws nothing anew.
+    const std::vector<RoomListEntry> shown = std::exchange(entries_, std::move(next));
+    for (int row = 0; row < int(entries_.size()); ++row) {
+        const RoomListEntry& now = entries_[size_t(row)];
+        if (shown[size_t(row)] == now)
+            continue;
+        RoomListEntry timed = shown[size_t(row)];
+        timed.timeText = now.timeText;
+        Q_EMIT dataChanged(index(row), index(row), timed == now ? QList<int>{TimeTextRole} : QList<int>{});
+    }
 }
 
 const core::L10n& RoomListModel::l10n() const
@@ -206,7 +217,7 @@ QVariant RoomListModel::data(const QModelIndex& index, int role) const
     case SenderPrefixRole:
         return mobile_ ? senderPrefix(room) : QString();
     case TimeTextRole:
-        return formatRoomListTime(room.lastMessageTime);
+        return entry.timeText;
     case PeerAvailabilityRole:
         return int(room.peerAvailability);
     case PeerUnavailableRole:
@@ -260,6 +271,9 @@ void RoomListModel::setMobile(bool mobile)
     mobile_ = mobile;
     Q_EMIT mobileChanged();
     follow();
+    // The previews and sender names of the rows read the list's kind.
+    if (!entries_.empty())
+        Q_EMIT dataChanged(index(0), index(int(entries_.size()) - 1));
 }
 
 QString RoomListModel::section() const

@@ -189,7 +189,9 @@ TEST_F(RoomListDevserverTest, ChangedPushRulesShowTheRoomsNewNotificationLevel)
     EXPECT_EQ(rooms().getRoomPushRuleState(QString::fromStdString(group)), RoomPushRuleState::dontNotify);
 }
 
-TEST_F(RoomListDevserverTest, ARoomWhoseLastEventIsUnknownIsHealedFromTheStoredEvents)
+// After a restart the list knows no last event yet: the first list already
+// previews the room from its stored events, as the list settles on it.
+TEST_F(RoomListDevserverTest, ARoomWhoseLastEventIsUnknownIsPreviewedFromTheStoredEventsAtOnce)
 {
     const std::string group = groupWithTalk("Sửa", 2);
     ASSERT_TRUE(eventually([&](const std::vector<RoomInfo>& list) {
@@ -199,15 +201,11 @@ TEST_F(RoomListDevserverTest, ARoomWhoseLastEventIsUnknownIsHealedFromTheStoredE
     awaitTask(session().client().abortSync());
     rooms().resetForNewAccount(false);
 
-    auto healed = testing::nextValue<std::vector<RoomInfo>>(&rooms(), &MatrixRoomService::roomListChanged);
-    const auto listed = rooms().getRooms();
-    const RoomInfo* before = findRoom(listed, group);
-    ASSERT_TRUE(before);
-    EXPECT_EQ(before->lastMessage, QStringLiteral("Tin nhắn mới")) << "unread and nothing known to preview yet";
-    const auto list = awaitTask(std::move(healed));
+    auto next = testing::nextValue<std::vector<RoomInfo>>(&rooms(), &MatrixRoomService::roomListChanged);
+    EXPECT_EQ(previewOf(rooms().getRooms(), group), "tin 2");
+    const auto list = awaitTask(std::move(next));
     ASSERT_TRUE(list);
-    ASSERT_TRUE(findRoom(*list, group));
-    EXPECT_EQ(findRoom(*list, group)->lastMessage, QStringLiteral("tin 2"));
+    EXPECT_EQ(previewOf(*list, group), "tin 2");
 }
 
 } // namespace

@@ -110,6 +110,29 @@ TEST_F(RoomListModelTest, RoomsThatComeGoAndMoveAtOnceLeaveTheOthersRowsInPlace)
     EXPECT_EQ(chi.row(), 1);
 }
 
+// A list emitted again tells no row, so the view redraws nothing; a row that
+// shows something else is told alone.
+TEST_F(RoomListModelTest, OnlyRowsThatShowSomethingElseAreTold)
+{
+    const std::vector<core::RoomInfo> rooms{at(room("!a", "An"), 30), at(room("!c", "Chi"), 5),
+                                            at(room("!b", "Bình"), 40)};
+    session_.deliverRooms(rooms);
+    RoomListModel model(session_.providers, nullptr);
+    ASSERT_EQ(rowIds(model), (std::vector<QString>{"!c", "!a", "!b"}));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    session_.deliverRooms(rooms);
+    EXPECT_TRUE(changed.isEmpty());
+
+    std::vector<core::RoomInfo> answered = rooms;
+    answered[1].lastMessage = QStringLiteral("tạm biệt");
+    session_.deliverRooms(answered);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 0);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 0);
+    EXPECT_EQ(role(model, "!c", RoomListModel::PreviewTextRole).toString(), QStringLiteral("tạm biệt"));
+}
+
 TEST_F(RoomListModelTest, FiltersSearchAndSectionChanges)
 {
     session_.deliverRooms({direct(unread(room("!d", "Đặng Văn"), 3)), room("!g", "Nhóm Dự án"),

@@ -65,6 +65,8 @@ tessaly_add_test(features_home_tests
 tessaly_add_test(features_home_gui_devserver_tests GUI
   SOURCES
     home/room_list_pane_devserver_test.cpp
+    # A cold start of a signed-in account: the first rows are the list it settles on.
+    home/room_list_cold_start_devserver_test.cpp
     # An invitation beside the room list as the desktop frame shows it, on the
     # devserver, with a matrix-nio peer who invites us.
     home/invitation_devserver_test.cpp
