@@ -531,7 +531,8 @@ TEST_F(RoomSendingTest, AFailedSendComesBackAfterARestartWithItsRetryAndGoesOnce
         for (const TimelineMessage& message : rooms().getCachedMessages(roomId))
             if (message.body == QString::fromStdString(body))
                 return message.isMe && message.status == MessageStatus::error
-                    && message.eventId == QString::fromStdString(txn) && rooms().messageRetry(roomId, message.eventId);
+                    && message.eventId == QString::fromStdString(txn) && rooms().messageRetry(roomId, message.eventId)
+                    && message.sendFailure == QStringLiteral("Không gửi được tin nhắn. Vui lòng thử lại.");
         return false;
     };
     ASSERT_TRUE(testing::waitUntil(timeline_, &Timeline::changed, shownFailed, testing::kAwaitCeiling, 100ms));
@@ -609,6 +610,13 @@ TEST_F(RoomSendingTest, ALastingRefusalStaysFailedWithItsReasonUntilTheUserRetri
         ASSERT_TRUE(awaitFailed(txns.back()));
     }
     testing::clearDevserverRefusals(server_->url());
+    // The message shows why, in the user's words.
+    ASSERT_TRUE(testing::waitUntil(timeline_, &Timeline::changed, [&] {
+        for (const TimelineMessage& message : rooms().getCachedMessages(roomId))
+            if (message.body == QString::fromStdString(deleted))
+                return message.sendFailure == QStringLiteral("Bạn không có quyền gửi tin nhắn trong phòng này.");
+        return false;
+    }, testing::kAwaitCeiling, 100ms));
     for (const std::string& txn : txns) {
         const UnconfirmedSend* kept = rooms().unconfirmedSend(QString::fromStdString(txn));
         ASSERT_TRUE(kept);
