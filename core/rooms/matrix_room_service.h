@@ -235,6 +235,8 @@ public:
     // --- unconfirmed sends (matrix_room_service_unconfirmed.cpp)
     // The kept record of a send the server has not confirmed; none once it did.
     const UnconfirmedSend* unconfirmedSend(const QString& transactionId) const;
+    // Every kept record, oldest first.
+    const QList<UnconfirmedSend>& unconfirmedSends() const { return sends_.records.all(); }
     // Completes once the records of the signed-in account were read and every change asked for is written.
     QCoro::Task<void> unconfirmedSendsWritten();
     // Adds the user's reaction with that key, or redacts it when the user has it already.
@@ -586,6 +588,7 @@ private:
     // The oldest failed record of each room goes again, unless refused for good.
     void resendFailedSends();
     QCoro::Task<void> resendFailed(QString roomId, QString transactionId);
+    QCoro::Task<void> resendReaction(UnconfirmedSend send);
     // Drops a failed send for good: its bubble and its record.
     bool discardFailedSend(const QString& roomId, const QString& transactionId);
     void ensureDirectPeerIsActive(const QString& roomId);
@@ -593,6 +596,8 @@ private:
     void resetSending();
     // toggle: an own reaction of the key is taken back; otherwise it stays.
     QCoro::Task<void> reactTo(QString eventId, QString key, QString roomId, bool toggle);
+    // Sends a recorded reaction under its transaction id; its record goes once the server took it.
+    QCoro::Task<void> sendRecordedReaction(QString roomId, nlohmann::ordered_json content, QString transactionId);
     RoomSends sends_;
 
     // --- message and social alerts (matrix_room_service_alerts.cpp, alerts/room_alerts.cpp)

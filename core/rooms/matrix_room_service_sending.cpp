@@ -315,9 +315,6 @@ QCoro::Task<void> MatrixRoomService::reactTo(QString eventId, QString key, QStri
     const std::string target = eventId.toStdString();
     const std::string reactionKey = key.toStdString();
     std::shared_ptr<platform::matrix::MatrixApi> api = matrix.api();
-    platform::matrix::ClientEncryption* encryption = matrix.encryption();
-    platform::matrix::RoomEventEncryptor encrypt =
-        encryption ? encryption->encryptorFor(room->id()) : platform::matrix::RoomEventEncryptor();
     std::optional<std::string> own;
     if (const Timeline* timeline = openTimeline(roomId)) {
         const auto& items = timeline->items();
@@ -350,15 +347,54 @@ QCoro::Task<void> MatrixRoomService::reactTo(QString eventId, QString key, QStri
     const std::string txn = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     if (own) {
         co_await api->redact(room->id(), *own, txn);
-    } else {
-        Json content = {{"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", target}, {"key", reactionKey}}}};
+        emitTimeline(roomId);
+        co_return;
+    }
+    const Json content = {{"m.relates_to", {{"rel_type", "m.annotation"}, {"event_id", target}, {"key", reactionKey}}}};
+    recordSend(roomId, "m.reaction", content, txn);
+    co_await sendRecordedReaction(roomId, content, QString::fromStdString(txn));
+}
+
+QCoro::Task<void> MatrixRoomService::sendRecordedReaction(QString roomId, nlohmann::ordered_json content, QString transactionId)
+{
+    const auto room = getRoomById(roomId);
+    platform::matrix::MatrixClient* matrix = clientOrNull();
+    if (!room || !matrix || sends_.reacting.contains(transactionId))
+        co_return;
+    std::shared_ptr<platform::matrix::MatrixApi> api = matrix->api();
+    platform::matrix::ClientEncryption* encryption = matrix->encryption();
+    platform::matrix::RoomEventEncryptor encrypt =
+        encryption ? encryption->encryptorFor(room->id()) : platform::matrix::RoomEventEncryptor();
+    QPointer<MatrixRoomService> self(this);
+    const int generation = serviceGeneration_;
+    const auto current = [&] { return self && generation == serviceGeneration_; };
+    sends_.reacting.insert(transactionId);
+    std::exception_ptr failed;
+    try {
         platform::matrix::OutgoingRoomEvent outgoing =
             co_await platform::matrix::outgoingRoomEvent(*room, "m.reaction", std::move(content), std::move(encrypt));
-        if (generation != serviceGeneration_)
+        // Another account's records are closed: this one stays kept for its next sign-in.
+        if (!current())
             co_return;
-        co_await api->sendMessageEvent(room->id(), outgoing.type, txn, std::move(outgoing.content));
+        co_await api->sendMessageEvent(room->id(), outgoing.type, transactionId.toStdString(),
+                                       std::move(outgoing.content));
+    } catch (...) {
+        failed = std::current_exception();
     }
-    emitTimeline(roomId);
+    if (!current())
+        co_return;
+    sends_.reacting.remove(transactionId);
+    if (!failed) {
+        sends_.records.remove(transactionId);
+        emitTimeline(roomId);
+        co_return;
+    }
+    // A reaction has no bubble to retry from: one refused for good goes, and its caller hears why.
+    if (isLastingRefusal(failed))
+        sends_.records.remove(transactionId);
+    else
+        sends_.records.markFailed(transactionId, describeSendFailure(failed), false);
+    std::rethrow_exception(failed);
 }
 
 void MatrixRoomService::resetSending()
@@ -367,6 +403,7 @@ void MatrixRoomService::resetSending()
     sends_.inFlight.clear();
     sends_.records.close();
     sends_.resending.clear();
+    sends_.reacting.clear();
     for (const std::shared_ptr<EchoFirstSend>& send : inFlight)
         send->abort();
 }

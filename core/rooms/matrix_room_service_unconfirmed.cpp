@@ -92,7 +92,8 @@ void MatrixRoomService::restoreUnconfirmed(const QString& roomId, Timeline& time
 {
     const QList<UnconfirmedSend> records = sends_.records.all();
     for (const UnconfirmedSend& send : records) {
-        if (send.roomId != roomId)
+        // A reaction shows on its message once it is sent, not as a bubble of its own.
+        if (send.roomId != roomId || send.type == "m.reaction")
             continue;
         const std::string txn = send.transactionId.toStdString();
         if (const TimelineItem* item = timeline.itemOf(txn)) {
@@ -113,7 +114,15 @@ void MatrixRoomService::resendFailedSends()
     QSet<QString> seen;
     const QList<UnconfirmedSend> records = sends_.records.all();
     for (const UnconfirmedSend& send : records) {
-        if (send.lasting || seen.contains(send.roomId))
+        if (send.lasting)
+            continue;
+        // Reactions wait for nothing: what they point at is sent already.
+        if (send.type == "m.reaction") {
+            if (!sends_.reacting.contains(send.transactionId))
+                spawn(resendReaction(send));
+            continue;
+        }
+        if (seen.contains(send.roomId))
             continue;
         // Oldest first: a later one waits for the one before it.
         seen.insert(send.roomId);
@@ -146,6 +155,15 @@ QCoro::Task<void> MatrixRoomService::resendFailed(QString roomId, QString transa
     // The next of the room goes at once; after a failure the next sync tries again.
     if (sent)
         resendFailedSends();
+}
+
+QCoro::Task<void> MatrixRoomService::resendReaction(UnconfirmedSend send)
+{
+    try {
+        co_await sendRecordedReaction(send.roomId, send.content, send.transactionId);
+    } catch (const std::exception&) {
+        debugConsole(QStringLiteral("⚠️ [MatrixRoomService] a kept reaction failed again: ") + send.roomId);
+    }
 }
 
 bool MatrixRoomService::discardFailedSend(const QString& roomId, const QString& transactionId)

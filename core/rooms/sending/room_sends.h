@@ -24,6 +24,8 @@ struct RoomSends {
     UnconfirmedSends records;
     // Rooms whose failed records are being resent by themselves.
     QSet<QString> resending;
+    // Transaction ids of reactions on their way.
+    QSet<QString> reacting;
 
     bool busy(const QString& roomId) const { return inFlight.contains(roomId); }
 };

@@ -1,6 +1,7 @@
 #include "core/rooms/timeline/event_projection.h"
 
 #include "core/rooms/room_event_texts.h"
+#include "core/rooms/sending/send_failure.h"
 #include "core/rooms/timeline/event_fields.h"
 #include "core/rooms/timeline/event_media.h"
 #include "core/rooms/timeline/message_text.h"
@@ -283,6 +284,9 @@ TimelineMessage eventToMessage(const TimelineItem& item, ProjectionContext& cont
         message.reactionUsers = std::move(reactions.users);
     }
     message.status = messageStatusFromEventStatus(item.status);
+    // A send put back from an earlier run has only its stored text.
+    if (item.status == TimelineItem::Status::Failed)
+        message.sendFailure = item.failure ? describeSendFailure(item.failure) : text(item.error);
     message.mediaUrl = attachmentUrl(event.content, context.mediaUrl);
     message.thumbnailUrl = thumbnailUrl(event.content, context.mediaUrl);
     message.width = mediaInfo(event.content, "w");

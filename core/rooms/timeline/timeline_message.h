@@ -69,6 +69,8 @@ struct TimelineMessage {
     QStringList myReactions;
     ReactionUsers reactionUsers;
     MessageStatus status = MessageStatus::synced;
+    // Why the last send failed, for the user; empty unless status is error.
+    QString sendFailure;
     std::optional<QString> mediaUrl;
     std::optional<QString> thumbnailUrl;
     std::optional<qint64> width;

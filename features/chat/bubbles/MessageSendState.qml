@@ -13,6 +13,8 @@ Row {
     property string status
     property bool isSeen: false
     property bool canRetry: false
+    // Why the send failed, for the failed mark's tip; empty says only that it failed.
+    property string failureReason
     property bool retrying: false
     property color tint: Theme.textTertiary
 
@@ -50,9 +52,12 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         name: "error_outline"
         color: Theme.error
-        ToolTip.visible: visible && failedHover.hovered
-        ToolTip.text: "Gửi thất bại"
         HoverHandler { id: failedHover }
+        HoverTip {
+            objectName: "sendStateFailedTip"
+            shown: mark.status === "error" && !mark.retrying && failedHover.hovered
+            text: mark.failureReason ? "Gửi thất bại. " + mark.failureReason : "Gửi thất bại"
+        }
     }
     Text {
         objectName: "sendStateRetry"

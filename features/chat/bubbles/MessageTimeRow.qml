@@ -18,6 +18,7 @@ Row {
     property string status
     property bool seen: false
     property bool canRetry: false
+    property string failureReason
     property bool encrypted: false
     // The bubble's authenticity name: "notGuaranteed" and "unsignedDevice" are marked here.
     property string authenticity
@@ -63,6 +64,7 @@ Row {
         status: timeRow.status
         isSeen: timeRow.seen
         canRetry: timeRow.canRetry
+        failureReason: timeRow.failureReason
         tint: timeRow.tint
         onRetryRequested: timeRow.retryRequested()
     }

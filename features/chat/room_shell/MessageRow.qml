@@ -344,6 +344,19 @@ Item {
                                     font.italic: true
                                     color: row.isMe ? Qt.rgba(1, 1, 1, 0.85) : "#F59E0B"
                                 }
+                                // Why the send failed, next to its retry; the row's menu deletes it.
+                                Text {
+                                    objectName: "sendFailureLine"
+                                    visible: row.status === "error" && !!row.bubble.sendFailure && !timeRow.sendState.retrying
+                                    anchors.right: row.isMe ? parent.right : undefined
+                                    width: Math.min(implicitWidth, row.frameMaxWidth - 2 * row.inset)
+                                    text: row.bubble.sendFailure || ""
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 10
+                                    color: row.isMe ? Qt.rgba(1, 1, 1, 0.85) : Theme.error
+                                }
                                 MessageTimeRow {
                                     id: timeRow
                                     visible: row.showTime
@@ -355,6 +368,7 @@ Item {
                                     status: row.status
                                     seen: row.readers.length > 0
                                     canRetry: row.bubble.canRetry === true
+                                    failureReason: row.bubble.sendFailure || ""
                                     encrypted: row.bubble.encrypted === true
                                     authenticity: row.bubble.authenticity || ""
                                     onRetryRequested: row.retrySendRequested(row.eventId)

@@ -129,6 +129,7 @@ QVariantMap bubbleData(const TimelineRow& row)
                        {QStringLiteral("tapSelects"), content.tapSelects},
                        {QStringLiteral("taskIntent"), content.taskIntent},
                        {QStringLiteral("canRetry"), row.canRetry},
+                       {QStringLiteral("sendFailure"), message.sendFailure},
                        {QStringLiteral("senderStatus"), row.senderStatusLabel},
                        {QStringLiteral("failureKind"), failureKindName(message.decryptionFailureKind)},
                        {QStringLiteral("authenticity"), authenticityName(message.authenticity)},

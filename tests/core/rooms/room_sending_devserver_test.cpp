@@ -531,7 +531,8 @@ TEST_F(RoomSendingTest, AFailedSendComesBackAfterARestartWithItsRetryAndGoesOnce
         for (const TimelineMessage& message : rooms().getCachedMessages(roomId))
             if (message.body == QString::fromStdString(body))
                 return message.isMe && message.status == MessageStatus::error
-                    && message.eventId == QString::fromStdString(txn) && rooms().messageRetry(roomId, message.eventId);
+                    && message.eventId == QString::fromStdString(txn) && rooms().messageRetry(roomId, message.eventId)
+                    && message.sendFailure == QStringLiteral("Không gửi được tin nhắn. Vui lòng thử lại.");
         return false;
     };
     ASSERT_TRUE(testing::waitUntil(timeline_, &Timeline::changed, shownFailed, testing::kAwaitCeiling, 100ms));
@@ -609,6 +610,13 @@ TEST_F(RoomSendingTest, ALastingRefusalStaysFailedWithItsReasonUntilTheUserRetri
         ASSERT_TRUE(awaitFailed(txns.back()));
     }
     testing::clearDevserverRefusals(server_->url());
+    // The message shows why, in the user's words.
+    ASSERT_TRUE(testing::waitUntil(timeline_, &Timeline::changed, [&] {
+        for (const TimelineMessage& message : rooms().getCachedMessages(roomId))
+            if (message.body == QString::fromStdString(deleted))
+                return message.sendFailure == QStringLiteral("Bạn không có quyền gửi tin nhắn trong phòng này.");
+        return false;
+    }, testing::kAwaitCeiling, 100ms));
     for (const std::string& txn : txns) {
         const UnconfirmedSend* kept = rooms().unconfirmedSend(QString::fromStdString(txn));
         ASSERT_TRUE(kept);
@@ -631,6 +639,44 @@ TEST_F(RoomSendingTest, ALastingRefusalStaysFailedWithItsReasonUntilTheUserRetri
     EXPECT_EQ(storedIds(roomId, retried), std::vector{retriedId.toStdString()});
     EXPECT_EQ(rooms().unconfirmedSend(QString::fromStdString(txns[0])), nullptr);
     EXPECT_TRUE(storedIds(roomId, deleted).empty());
+}
+
+TEST_F(RoomSendingTest, AReactionTheServerDidNotTakeIsKeptAndGoesOnceAfterARestartInAClearAndAnEncryptedRoom)
+{
+    const Json encryption = {
+        {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted room" : "clear room");
+        start();
+        Json body = {{"name", "Cảm xúc"}};
+        if (encrypted)
+            body["initial_state"] = Json::array({encryption});
+        const QString roomId = openRoomWith(body);
+        const QString target = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Thả cảm xúc vào đây")));
+        const std::string sentType = encrypted ? "m.room.encrypted" : "m.reaction";
+        testing::refuseDevserverRequests(server_->url(), "/send/" + sentType + "/",
+                                         {{"errcode", "M_UNKNOWN"}, {"status", 400}});
+        EXPECT_ANY_THROW(awaitTask(rooms().addReaction(target, QStringLiteral("👍"), roomId)));
+        awaitTask(rooms().unconfirmedSendsWritten());
+        ASSERT_EQ(rooms().unconfirmedSends().size(), 1);
+        const UnconfirmedSend kept = rooms().unconfirmedSends().front();
+        EXPECT_EQ(kept.type, "m.reaction");
+        EXPECT_EQ(kept.content["m.relates_to"].value("key", ""), "👍");
+        EXPECT_FALSE(kept.lasting);
+
+        // The app starts again while the server still refuses, then the server takes it.
+        restartApp();
+        testing::clearDevserverRefusals(server_->url());
+        ASSERT_TRUE(untilSynced([&] { return !rooms().unconfirmedSend(kept.transactionId); }));
+        const Json page = awaitTask(api().relations(roomId.toStdString(), target.toStdString(), "m.annotation", sentType));
+        ASSERT_EQ(page["chunk"].size(), 1u) << "the kept reaction went once";
+        // Nothing is left to go: later syncs send no second one.
+        const QString later = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Sau cảm xúc")));
+        ASSERT_TRUE(untilSynced([&] { return !rooms().unconfirmedSend(later); }));
+        EXPECT_EQ(awaitTask(api().relations(roomId.toStdString(), target.toStdString(), "m.annotation", sentType))["chunk"].size(), 1u);
+        EXPECT_TRUE(rooms().unconfirmedSends().isEmpty());
+        awaitTask(session().logout());
+    }
 }
 
 TEST_F(RoomSendingTest, TextsSentDuringAServerOutageGoOnceEachInTheirOrderWhenItIsBackInAClearAndAnEncryptedRoom)

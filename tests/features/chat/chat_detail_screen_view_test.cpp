@@ -19,6 +19,7 @@
 #include <QStyleHints>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -78,6 +79,18 @@ protected:
         model.setRows(buildTimelineRows(sources, vi_));
         show(QStringLiteral("TimelineView { listState: \"list\"; ") + properties + QStringLiteral(" }"),
              {{QStringLiteral("model"), QVariant::fromValue(&model)}});
+    }
+    // The pointer over the mark until its tip of that name is open: the tip, or none by the ceiling.
+    QObject* hoverTip(const QString& tipName, QQuickItem* mark)
+    {
+        QObject* loader = popup(tipName, mark);
+        if (!loader)
+            return nullptr;
+        const auto made = [loader] { return loader->property("item").value<QObject*>(); };
+        QTest::mouseMove(&view_.window(), mark->mapToScene(QPointF(mark->width() / 2, mark->height() / 2)).toPoint());
+        const bool opened = QTest::qWaitFor([&] { return made() && made()->property("opened").toBool(); },
+                                            tessaly::testing::kAwaitCeilingMs);
+        return opened ? made() : nullptr;
     }
     // The list of the given messages, newest first, in a group room or not.
     void showMessages(TimelineListModel& model, std::vector<TimelineMessage> messages, bool group = true)
@@ -1068,6 +1081,51 @@ TEST_F(ChatDetailScreenViewTest, OnlyASenderDecryptionCannotVouchForCarriesTheMa
     }
 }
 
+TEST_F(ChatDetailScreenViewTest, AFailedSendShowsWhyWithItsRetryAndItsTipInPlainText)
+{
+    struct Case {
+        const char* name;
+        QString reason;
+        QString tip;
+    };
+    const QString refused = QStringLiteral("Bạn không có quyền gửi tin nhắn trong phòng này.");
+    const QString markup = QStringLiteral("<b>đậm</b> & <a href=\"https://x.example\">x</a>");
+    const Case cases[] = {
+        {"a lasting refusal", refused, QStringLiteral("Gửi thất bại. ") + refused},
+        {"a reason that looks like markup", markup, QStringLiteral("Gửi thất bại. ") + markup},
+        {"no reason known", QString(), QStringLiteral("Gửi thất bại")},
+    };
+    TimelineListModel model;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimelineMessage failed = message("$failed", "@me:hs", QDateTime::currentDateTime(), QStringLiteral("Không tới"));
+        failed.isMe = true;
+        failed.status = core::MessageStatus::error;
+        failed.sendFailure = c.reason;
+        showMessages(model, {failed});
+        QQuickItem* row = item(QStringLiteral("timelineRow_$failed"));
+        QQuickItem* line = find(QStringLiteral("sendFailureLine"), row);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(shown(line), !c.reason.isEmpty());
+        EXPECT_EQ(line->property("text").toString(), c.reason);
+        EXPECT_EQ(line->property("textFormat").toInt(), int(Qt::PlainText));
+        EXPECT_TRUE(shown(item(QStringLiteral("sendStateRetry"), row)));
+
+        QObject* tip = hoverTip(QStringLiteral("sendStateFailedTip"), item(QStringLiteral("sendStateFailed"), row));
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->property("text").toString(), c.tip);
+        EXPECT_EQ(contentOf(tip)->property("textFormat").toInt(), int(Qt::PlainText));
+        QPointer<QObject> shownTip(tip);
+        QTest::mouseMove(&view_.window(), QPoint(1, 1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownTip.isNull(); }, tessaly::testing::kAwaitCeilingMs));
+
+        // While its retry runs the reason gives way to the sending mark.
+        click(item(QStringLiteral("sendStateRetry"), row));
+        EXPECT_FALSE(shown(line));
+        EXPECT_TRUE(shown(item(QStringLiteral("sendStateSending"), row)));
+    }
+}
+
 // The start of a minute of yesterday: two messages within it make a run.
 QDateTime minuteOfYesterday()
 {
@@ -1105,14 +1163,10 @@ TEST_F(ChatDetailScreenViewTest, AClearMessageOfAnEncryptedRoomIsMarkedInPlaceOf
     EXPECT_EQ(tessaly::testing::countShownItems(scene_, QStringLiteral("authenticityMark")), 0);
     EXPECT_EQ(mark->property("name").toString(), QStringLiteral("lock_open"));
 
-    QObject* hoverTip = popup(QStringLiteral("notEncryptedToolTip"), mark);
-    ASSERT_NE(hoverTip, nullptr);
-    const auto tipOf = [hoverTip] { return hoverTip->property("item").value<QObject*>(); };
-    QTest::mouseMove(&view_.window(), mark->mapToScene(QPointF(mark->width() / 2, mark->height() / 2)).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tipOf() && tipOf()->property("opened").toBool(); },
-                                tessaly::testing::kAwaitCeilingMs));
-    EXPECT_EQ(tipOf()->property("text").toString(), QStringLiteral("Tin nhắn này được gửi không mã hoá"));
-    EXPECT_EQ(contentOf(tipOf())->property("textFormat").toInt(), int(Qt::PlainText));
+    QObject* tip = hoverTip(QStringLiteral("notEncryptedToolTip"), mark);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->property("text").toString(), QStringLiteral("Tin nhắn này được gửi không mã hoá"));
+    EXPECT_EQ(contentOf(tip)->property("textFormat").toInt(), int(Qt::PlainText));
     settle();
     shoot(QStringLiteral("not_encrypted_mark"));
 }
