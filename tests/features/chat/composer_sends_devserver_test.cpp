@@ -34,6 +34,9 @@ protected:
             return;
         roomId_ = createRoom("Gửi một lần", GetParam());
         otherRoomId_ = createRoom("Phòng bên");
+        // The server stores a held text at once and holds only its answer: a sync would bring the
+        // text back and end its send before the test acts on it.
+        stopSync();
         composer_.setTextSource(&text_);
     }
     void TearDown() override
