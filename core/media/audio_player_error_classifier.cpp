@@ -11,18 +11,6 @@
 namespace tessaly::core {
 namespace {
 
-template <class Error>
-bool isA(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 struct Rule {
     AudioPlayerErrorKind kind;
     bool (*matchesType)(const std::exception_ptr&);
@@ -39,14 +27,14 @@ const std::array<Rule, 5>& rules()
           QStringLiteral("megolm"), QStringLiteral("bad.encrypted"), QStringLiteral("unknown inbound session"),
           QStringLiteral("not sent us the session"), QStringLiteral("has not sent us the keys")},
          QStringLiteral(": Decryption failure"), QStringLiteral("Chưa thể giải mã tin nhắn thoại này.")},
-        {AudioPlayerErrorKind::networkError, &isA<platform::http::HttpError>,
+        {AudioPlayerErrorKind::networkError, &holdsError<platform::http::HttpError>,
          {QStringLiteral("socketexception"), QStringLiteral("httpexception"), QStringLiteral("timeoutexception"),
           QStringLiteral("connection refused"), QStringLiteral("failed host lookup"),
           QStringLiteral("network is unreachable"), QStringLiteral("connection timed out"),
           QStringLiteral("httpdatasourcenetworkerror"), QStringLiteral("-1004")},
          QStringLiteral(": Network failure"),
          QStringLiteral("Không thể tải tệp âm thanh. Vui lòng kiểm tra kết nối mạng.")},
-        {AudioPlayerErrorKind::storageError, &isA<std::filesystem::filesystem_error>,
+        {AudioPlayerErrorKind::storageError, &holdsError<std::filesystem::filesystem_error>,
          {QStringLiteral("filesystemexception"), QStringLiteral("permission denied"),
           QStringLiteral("no space left on device"), QStringLiteral("read-only file system")},
          QStringLiteral(": Storage error"), QStringLiteral("Không thể truy cập bộ nhớ thiết bị để phát âm thanh.")},
@@ -57,7 +45,7 @@ const std::array<Rule, 5>& rules()
           QStringLiteral("coremediaerror")},
          QStringLiteral(": Unsupported format/codec"),
          QStringLiteral("Định dạng âm thanh không được thiết bị này hỗ trợ.")},
-        {AudioPlayerErrorKind::corruptedFile, &isA<nlohmann::json::parse_error>,
+        {AudioPlayerErrorKind::corruptedFile, &holdsError<nlohmann::json::parse_error>,
          {QStringLiteral("formatexception"), QStringLiteral("corrupt"), QStringLiteral("empty"),
           QStringLiteral("unexpected end of stream"), QStringLiteral("invalid header")},
          QStringLiteral(": Corrupted/empty audio"),

@@ -10,6 +10,19 @@ namespace tessaly::core {
 // which may quote the data that failed.
 QString errorTypeName(const std::exception_ptr& error);
 
+// Whether the error is an Error or derives from one.
+template <class Error>
+bool holdsError(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The error's own text ("unknown error" for a value that is no std::exception).
 QString errorText(const std::exception_ptr& error);
 QString errorText(const std::exception& error);

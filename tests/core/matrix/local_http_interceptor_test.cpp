@@ -1,10 +1,10 @@
 #include "core/matrix/local_http_interceptor.h"
 
 #include "tests/support/await_task.h"
-#include "tests/support/exception_kind.h"
 #include "core/matrix/backup_request_outcome.h"
 #include "core/matrix/verification_send_guard.h"
 #include "core/services/app_log_service.h"
+#include "core/services/error_type_name.h"
 #include "recording_transport.h"
 
 #include <QRegularExpression>
@@ -75,8 +75,6 @@ protected:
     std::optional<QUrl> homeserver = QUrl("https://hs.example");
     LocalHttpInterceptor interceptor{inner, [this] { return current; }, [this] { return homeserver; }};
 };
-
-using tessaly::testing::holds;
 
 TEST_F(LocalHttpInterceptorTest, OnlyTrueLoopbackHostsAreDowngradedToPlainHttp)
 {
@@ -152,7 +150,7 @@ TEST_F(LocalHttpInterceptorTest, AnswersAreLoggedByStatus)
         inner->answer = answerWithStatus(c.status);
         if (c.status >= 400) {
             const std::exception_ptr error = sendFailing(request("GET", c.url));
-            EXPECT_TRUE(holds<HttpError>(error)) << "the server's answer is passed on as it came";
+            EXPECT_TRUE(holdsError<HttpError>(error)) << "the server's answer is passed on as it came";
         } else {
             EXPECT_EQ(sendOk(request("GET", c.url)).status, c.status);
         }
@@ -272,7 +270,7 @@ TEST_F(LocalHttpInterceptorTest, BackupDownloadsOfAGoneOwnerAreRefused)
             error = std::current_exception();
         }
 
-        EXPECT_TRUE(holds<BackupOwnerInactive>(error));
+        EXPECT_TRUE(holdsError<BackupOwnerInactive>(error));
         EXPECT_TRUE(transport->requests().isEmpty());
         EXPECT_EQ(countStartingWith(LogLevel::warn, QStringLiteral("Backup GET kind=") + c.kind
                                                         + QStringLiteral(" send_failed")),
@@ -299,7 +297,7 @@ TEST_F(LocalHttpInterceptorTest, OwnerIsCheckedAgainWhenAQueuedDownloadGetsItsSl
         queued = std::current_exception();
     }
 
-    EXPECT_TRUE(holds<BackupOwnerInactive>(queued));
+    EXPECT_TRUE(holdsError<BackupOwnerInactive>(queued));
     EXPECT_EQ(inner->requests().size(), BackupRequestLimiter::maxInFlight);
     for (int i = 1; i < 4; ++i) {
         inner->releaseNext();
@@ -312,7 +310,7 @@ TEST_F(LocalHttpInterceptorTest, DuplicateOneTimeKeyAnswerHoldsBackTheNextUpload
     inner->answer = answerWithStatus(400, duplicateOneTimeKeyBody);
     const HttpRequest upload = request("POST", "https://hs.example/_matrix/client/v3/keys/upload", "{}");
 
-    EXPECT_TRUE(holds<HttpError>(sendFailing(upload)));
+    EXPECT_TRUE(holdsError<HttpError>(sendFailing(upload)));
     EXPECT_EQ(countStartingWith(LogLevel::warn, QStringLiteral("[KEY-UPLOAD-COOLDOWN] active retry_after_ms=60000")), 1);
 
     const std::exception_ptr refused = sendFailing(upload);

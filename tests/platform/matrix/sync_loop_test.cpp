@@ -5,8 +5,8 @@
 #include "platform/matrix/sync_loop.h"
 #include "stub_http_server.h"
 
+#include "core/services/error_type_name.h"
 #include "tests/support/await_task.h"
-#include "tests/support/exception_kind.h"
 #include "tests/support/next_signal.h"
 
 #include <QCoroSignal>
@@ -21,7 +21,7 @@ using testing::StubHttpServer;
 using testing::StubRequest;
 using testing::StubResponse;
 using tessaly::testing::awaitTask;
-using tessaly::testing::holds;
+using tessaly::core::holdsError;
 
 // Waits for the loop's next synced signal, or gives up after ten seconds.
 QCoro::Task<std::optional<std::string>> nextSynced(SyncLoop* loop)
@@ -205,7 +205,7 @@ TEST(SyncLoopTest, AnswersTheStoreRefusesAreAnnouncedAndStoredInOrderOnceItTakes
     });
     int storeFailures = 0;
     QObject::connect(&loop, &SyncLoop::syncFailed, [&](const QString&, const std::exception_ptr& error) {
-        storeFailures += holds<SqliteError>(error);
+        storeFailures += holdsError<SqliteError>(error);
         if (storeFailures == 2)
             locker.reset();
     });
@@ -243,7 +243,7 @@ TEST(SyncLoopTest, APollUnansweredPastItsMarginFailsAndTheRetryAsksForNoWait)
     QElapsedTimer clock;
     std::vector<qint64> timedOutAt;
     QObject::connect(&loop, &SyncLoop::syncFailed, [&](const QString&, const std::exception_ptr& error) {
-        if (holds<http::HttpError>(error))
+        if (holdsError<http::HttpError>(error))
             timedOutAt.push_back(clock.elapsed());
     });
     clock.start();
