@@ -30,7 +30,8 @@ QCoro::Task<void> VideoPictureMaker::convertWaiting()
     while (waiting_) {
         VideoPictureJob job = std::move(*waiting_);
         waiting_.reset();
-        QImage made = co_await QtConcurrent::run([convert = convert_, job = std::move(job)] { return convert(job); });
+        QFuture<QImage> converting = QtConcurrent::run([convert = convert_, job = std::move(job)] { return convert(job); });
+        QImage made = co_await converting;
         if (!self)
             co_return;
         picture_ = std::move(made);
