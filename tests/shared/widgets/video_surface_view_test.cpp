@@ -112,7 +112,7 @@ protected:
         auto* surface = qobject_cast<VideoSurface*>(view_.findItem(QStringLiteral("surface")));
         QSignalSpy shown(surface, &VideoSurface::frameShown);
         QMetaObject::invokeMethod(root->findChild<QObject*>(QStringLiteral("player")), "play");
-        EXPECT_TRUE(shown.wait(testing::kAwaitCeilingMs));
+        EXPECT_TRUE(!shown.isEmpty() || shown.wait(testing::kAwaitCeilingMs));
         return surface;
     }
 
@@ -150,7 +150,8 @@ TEST_F(VideoSurfaceViewTest, ACallsFrameReachesTheScreenInItsColoursAsIsOrMirror
         ASSERT_TRUE(surface);
         QSignalSpy shown(surface, &VideoSurface::frameShown);
         surface->videoSink()->setVideoFrame(testing::twoColourFrame(QVideoFrameFormat::Format_YUV420P, {64, 32}));
-        ASSERT_TRUE(shown.wait(testing::kAwaitCeilingMs));
+        // A conversion done before the surface awaits it shows the picture at once.
+        ASSERT_TRUE(!shown.isEmpty() || shown.wait(testing::kAwaitCeilingMs));
         // Fitted: 320 by 160 between black bars, red left and blue right unless mirrored.
         const QImage shot = grab();
         const QColor left = mirrored ? Qt::blue : Qt::red;
