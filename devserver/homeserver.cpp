@@ -65,7 +65,7 @@ bool Homeserver::openDatabase()
 Reply Homeserver::handle(const HttpRequest& request)
 {
     const std::uint64_t acknowledged = state_.toDevice.acknowledged();
-    if (std::optional<HttpResponse> refused = refusal_.refuse(request.path))
+    if (std::optional<HttpResponse> refused = refusal_.refuse(request.method, request.path))
         return *refused;
     Reply reply = hold_.pass(request.path, router_.dispatch(request));
     // A sync that acknowledged to-device messages changed the state too.

@@ -10,12 +10,14 @@ constexpr const char* kHooks = "/_devserver/";
 
 } // namespace
 
-std::optional<HttpResponse> RequestRefusal::refuse(const QByteArray& path)
+std::optional<HttpResponse> RequestRefusal::refuse(const QByteArray& method, const QByteArray& path)
 {
     if (path.startsWith(kHooks))
         return std::nullopt;
     for (auto rule = rules_.begin(); rule != rules_.end(); ++rule) {
         if (!path.contains(QByteArray::fromStdString(rule->fragment)))
+            continue;
+        if (!rule->method.empty() && method != QByteArray::fromStdString(rule->method))
             continue;
         HttpResponse refusal = HttpResponse::error(rule->error);
         if (rule->remaining > 0 && --rule->remaining == 0)
@@ -39,7 +41,8 @@ void RequestRefusal::addRoutes(Router& router)
         if (const std::optional<long long> retryAfter = optInt(body, "retry_after_ms"))
             extra["retry_after_ms"] = *retryAfter;
         const std::string error = optString(body, "error").value_or("Refused by the test.");
-        rules_.push_back({fragment, MatrixError(int(status), errcode, error, std::move(extra)), count});
+        const std::string method = optString(body, "method").value_or("");
+        rules_.push_back({fragment, method, MatrixError(int(status), errcode, error, std::move(extra)), count});
         return Reply::json({{"refusals", rules_.size()}});
     });
     router.add("POST", "/_devserver/refuse/v1/clear", Access::Public, [this](RequestContext&) {

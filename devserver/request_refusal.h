@@ -17,15 +17,18 @@ class Router;
 class RequestRefusal {
 public:
     // The refusal for a request, or none when it goes on.
-    std::optional<HttpResponse> refuse(const QByteArray& path);
+    std::optional<HttpResponse> refuse(const QByteArray& method, const QByteArray& path);
     // POST /_devserver/refuse/v1/add {"path", "status", "errcode", "error"?,
-    // "retry_after_ms"?, "count"?}: the next `count` requests (every one when
-    // absent) are refused so; POST /_devserver/refuse/v1/clear ends them all.
+    // "retry_after_ms"?, "count"?, "method"?}: the next `count` requests (every
+    // one when absent) of that method (any when absent) are refused so;
+    // POST /_devserver/refuse/v1/clear ends them all.
     void addRoutes(Router& router);
 
 private:
     struct Rule {
         std::string fragment;
+        // Empty: any.
+        std::string method;
         MatrixError error;
         // 0: until cleared.
         long long remaining;

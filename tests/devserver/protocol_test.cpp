@@ -45,6 +45,13 @@ TEST_F(ProtocolTest, RefusalsTurnDownMatchingRequestsUntilUsedUpOrCleared)
     }
     EXPECT_EQ(call("GET", state, nullptr, token).status, 200);
 
+    // One method only: the other passes and leaves the refusal in place.
+    const QByteArray topic = state + "/m.room.topic";
+    ASSERT_EQ(refusal({{"path", "/state"}, {"method", "PUT"}, {"errcode", "M_UNKNOWN"}, {"count", 1}}), 200);
+    EXPECT_EQ(call("GET", state, nullptr, token).status, 200);
+    EXPECT_EQ(call("PUT", topic, Json{{"topic", "refused"}}, token).status, 400);
+    EXPECT_EQ(call("PUT", topic, Json{{"topic", "stored"}}, token).status, 200);
+
     // Until cleared, and never the test hooks themselves.
     ASSERT_EQ(refusal({{"path", "/"}, {"errcode", "M_UNKNOWN"}, {"status", 500}}), 200);
     EXPECT_EQ(call("GET", state, nullptr, token).status, 500);
