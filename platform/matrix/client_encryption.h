@@ -74,8 +74,10 @@ public:
 
     // Key backup. createBackup makes a new backup version signed by this
     // device, uploads our keys to it from now on and returns its private key
-    // for the caller to keep in secret storage.
-    QCoro::Task<std::string> createBackup();
+    // for the caller to keep in secret storage. A private key made beforehand
+    // (newBackupKey) is used as given, so the caller may keep it first.
+    QCoro::Task<std::string> createBackup(std::optional<std::string> privateKey = std::nullopt);
+    static std::string newBackupKey();
     // Uploads to the server's current backup once it is signed by a device of
     // ours we trust and the key fits it; throws KeyBackupError and changes
     // nothing otherwise.

@@ -59,11 +59,22 @@ void ClientEncryption::backupUploadFailed(const std::string& version)
     }
 }
 
-QCoro::Task<std::string> ClientEncryption::createBackup()
+std::string ClientEncryption::newBackupKey()
+{
+    return PkDecryptionHolder::generate().privateKey();
+}
+
+QCoro::Task<std::string> ClientEncryption::createBackup(std::optional<std::string> madeKey)
 {
     QPointer<ClientEncryption> self(this);
     std::shared_ptr<MatrixApi> api = api_;
-    auto key = std::make_unique<PkDecryptionHolder>(PkDecryptionHolder::generate());
+    std::unique_ptr<PkDecryptionHolder> key;
+    if (madeKey) {
+        const WipeOnExit wipe(*madeKey);
+        key = backupKeyFrom(*madeKey);
+    } else {
+        key = std::make_unique<PkDecryptionHolder>(PkDecryptionHolder::generate());
+    }
     const Json authData = machine_->makeBackupAuthData(key->publicKey());
     Json body = Json::object();
     body["algorithm"] = kBackupAlgorithm;

@@ -174,6 +174,20 @@ QCoro::Task<ClientSecretStorage::DefaultKey> ClientSecretStorage::defaultKey()
 
 QCoro::Task<NewSecretStorageKey> ClientSecretStorage::addKey(std::optional<std::string> passphrase)
 {
+    MadeSecretStorageKey made = co_await makeKey(std::move(passphrase));
+    co_await writeKeyDescription(made.key.keyId(), made.description);
+    NewSecretStorageKey created{made.key, made.key.recoveryKey()};
+    co_return created;
+}
+
+QCoro::Task<void> ClientSecretStorage::writeKeyDescription(std::string keyId, Json description)
+{
+    const std::string type = keyDescriptionEventType(keyId);
+    co_await writeAccountData(type, std::move(description));
+}
+
+QCoro::Task<MadeSecretStorageKey> ClientSecretStorage::makeKey(std::optional<std::string> passphrase)
+{
     QPointer<ClientSecretStorage> self(this);
     const std::string keyId = randomAlphanumeric(kKeyIdLength);
     std::optional<crypto::Pbkdf2Parameters> parameters;
@@ -187,11 +201,8 @@ QCoro::Task<NewSecretStorageKey> ClientSecretStorage::addKey(std::optional<std::
     } else {
         key.emplace(keyId, randomKeyBytes());
     }
-    const Json description = crypto::makeKeyDescription(key->bytes(), parameters);
-    const std::string type = keyDescriptionEventType(keyId);
-    co_await writeAccountData(type, description);
-    NewSecretStorageKey created{*key, key->recoveryKey()};
-    co_return created;
+    MadeSecretStorageKey made{*key, crypto::makeKeyDescription(key->bytes(), parameters)};
+    co_return made;
 }
 
 QCoro::Task<void> ClientSecretStorage::setDefaultKey(SecretStorageKey key)

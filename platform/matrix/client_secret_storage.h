@@ -69,6 +69,12 @@ struct NewSecretStorageKey {
     std::string recoveryKey;
 };
 
+// A key made on this device whose description the server may not have yet.
+struct MadeSecretStorageKey {
+    SecretStorageKey key;
+    nlohmann::ordered_json description;
+};
+
 // The account's secret storage, kept in global account data: what the
 // synced store knows first, the server when the store has nothing, and
 // our own writes until the next sync brings them back. Keys and secrets
@@ -88,6 +94,9 @@ public:
 
     // A new key with its description written; not yet the default.
     QCoro::Task<NewSecretStorageKey> addKey(std::optional<std::string> passphrase);
+    // The same in two steps, so that the caller may keep the key before the server has its description.
+    QCoro::Task<MadeSecretStorageKey> makeKey(std::optional<std::string> passphrase);
+    QCoro::Task<void> writeKeyDescription(std::string keyId, nlohmann::ordered_json description);
     QCoro::Task<void> setDefaultKey(SecretStorageKey key);
     // addKey, then setDefaultKey.
     QCoro::Task<NewSecretStorageKey> createKey(std::optional<std::string> passphrase);

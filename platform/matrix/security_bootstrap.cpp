@@ -4,6 +4,7 @@
 #include "platform/matrix/client_secret_storage.h"
 #include "platform/matrix/crypto/unpadded_base64.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/matrix/security_bootstrap_apply.h"
 #include "platform/matrix/security_bootstrap_cross_signing.h"
 #include "platform/matrix/security_bootstrap_session.h"
 
@@ -21,9 +22,10 @@ struct Run {
     BootstrapHandler& handler;
     // Null: the client's, looked up when used, as the client may have gone.
     UiaRequests* uia;
+    BootstrapJournal* journal;
+    // What is to go to the server, decided before anything goes.
+    BootstrapRecord record;
     std::optional<SecretStorageKey> key;
-    bool newKey = false;
-    std::optional<std::string> recoveryKey;
 
     void report(BootstrapState state) { handler.stateChanged(BootstrapReport{state, nullptr, std::nullopt}); }
 };
@@ -107,15 +109,15 @@ QCoro::Task<void> chooseKey(Run& run)
             throw BootstrapStopped("Stopped so that secrets the new key cannot open are not left behind.");
     }
     if (run.key) {
+        run.record.setKey(*run.key, std::nullopt);
         run.report(BootstrapState::openExistingKey);
         co_return;
     }
     run.report(BootstrapState::askNewSecretStorageKey);
     NewKeyChoice choice = co_await run.handler.newSecretStorageKey();
-    NewSecretStorageKey created = co_await run.session.storage().addKey(std::move(choice.passphrase));
-    run.key = std::move(created.key);
-    run.recoveryKey = std::move(created.recoveryKey);
-    run.newKey = true;
+    MadeSecretStorageKey made = co_await run.session.storage().makeKey(std::move(choice.passphrase));
+    run.record.setKey(made.key, made.description);
+    run.key = std::move(made.key);
 }
 
 QCoro::Task<void> crossSigningStep(Run& run)
@@ -126,23 +128,12 @@ QCoro::Task<void> crossSigningStep(Run& run)
         run.report(BootstrapState::askWipeCrossSigning);
         make = co_await run.handler.wipeCrossSigning();
     }
-    if (!make) {
-        // Kept keys go into a new storage when this device holds them.
-        std::optional<crypto::CrossSigningKeys> held = run.session.encryption().machine().ownCrossSigningKeys();
-        if (run.newKey && held && server.matches(*held))
-            co_await storeCrossSigningSeeds(run.session.storage(), *held, *run.key);
+    if (!make)
         co_return;
-    }
     run.report(BootstrapState::askSetUpCrossSigning);
     const bool setUp = co_await run.handler.setUpCrossSigning();
-    if (!setUp)
-        co_return;
-    crypto::CrossSigningKeys keys = crypto::CrossSigningKeys::generate(run.session.userId());
-    Json body = crossSigningUploadBody(keys);
-    UiaRequests& uia = run.uia ? *run.uia : run.session.client().uiaRequests();
-    co_await uploadCrossSigningKeys(run.session.api(), uia, std::move(body));
-    co_await storeCrossSigningSeeds(run.session.storage(), keys, *run.key);
-    co_await adoptOwnCrossSigningKeys(run.session.api(), run.session.encryption(), std::move(keys));
+    if (setUp)
+        run.record.setCrossSigning(crypto::CrossSigningKeys::generate(run.session.userId()));
 }
 
 QCoro::Task<bool> hasServerBackup(std::shared_ptr<MatrixApi> api)
@@ -165,21 +156,24 @@ QCoro::Task<void> backupStep(Run& run)
     const bool setUp = co_await run.handler.setUpOnlineKeyBackup();
     if (!setUp)
         co_return;
-    std::string privateKey = co_await run.session.encryption().createBackup();
+    std::string privateKey = ClientEncryption::newBackupKey();
     const WipeOnExit wipe(privateKey);
-    const std::string name = kBackupKeySecretName;
-    co_await run.session.storage().storeSecret(name, crypto::encodeUnpaddedBase64(privateKey), *run.key);
+    run.record.setBackupKey(privateKey);
 }
 
-QCoro::Task<void> runSteps(Run& run)
+QCoro::Task<std::optional<std::string>> runSteps(Run& run)
 {
     // Our device keys go up first: the cross-signing signature is made on them.
     co_await run.session.encryption().sendOutgoingRequests();
+    // Every question first; nothing reaches the server before the record is kept.
     co_await chooseKey(run);
     co_await crossSigningStep(run);
     co_await backupStep(run);
-    if (run.newKey)
-        co_await run.session.storage().setDefaultKey(*run.key);
+    if (run.journal)
+        co_await run.journal->keep(run.record.json());
+    UiaRequests& uia = run.uia ? *run.uia : run.session.client().uiaRequests();
+    AppliedBootstrap applied = co_await applyBootstrap(run.session, UnfinishedBootstrap::from(run.record.json()), &uia);
+    co_return std::move(applied.recoveryKey);
 }
 
 } // namespace
@@ -223,12 +217,15 @@ SecurityBootstrap::SecurityBootstrap(MatrixClient& client, UiaRequests& uia) : c
 
 QCoro::Task<std::optional<std::string>> SecurityBootstrap::run(BootstrapHandler& handler)
 {
-    Run run{BootstrapSession(client_), handler, uia_, std::nullopt, false, std::nullopt};
+    BootstrapSession session(client_);
+    Run run{session, handler, uia_, journal_, BootstrapRecord(session.userId(), client_.deviceId().value_or("")),
+            std::nullopt};
     run.report(BootstrapState::loading);
     std::exception_ptr failure;
+    std::optional<std::string> recoveryKey;
     try {
         run.session.check();
-        co_await runSteps(run);
+        recoveryKey = co_await runSteps(run);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -236,8 +233,22 @@ QCoro::Task<std::optional<std::string>> SecurityBootstrap::run(BootstrapHandler&
         handler.stateChanged(BootstrapReport{BootstrapState::error, failure, std::nullopt});
         std::rethrow_exception(failure);
     }
-    handler.stateChanged(BootstrapReport{BootstrapState::done, nullptr, run.recoveryKey});
-    co_return run.recoveryKey;
+    handler.stateChanged(BootstrapReport{BootstrapState::done, nullptr, recoveryKey});
+    co_return recoveryKey;
+}
+
+QCoro::Task<FinishedBootstrap> SecurityBootstrap::finish(nlohmann::ordered_json record)
+{
+    BootstrapSession session(client_);
+    session.check();
+    UnfinishedBootstrap made = UnfinishedBootstrap::from(record);
+    if (made.userId != session.userId() || made.deviceId != client_.deviceId())
+        co_return FinishedBootstrap{};
+    co_await session.encryption().sendOutgoingRequests();
+    // The password is not asked again: a bootstrap that did not get the
+    // cross-signing keys up changed nothing that counts.
+    AppliedBootstrap applied = co_await applyBootstrap(session, std::move(made), nullptr);
+    co_return FinishedBootstrap{applied.applied, std::move(applied.recoveryKey)};
 }
 
 } // namespace tessaly::platform::matrix

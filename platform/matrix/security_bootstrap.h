@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/matrix/client_secret_storage_key.h"
+#include "platform/matrix/security_bootstrap_record.h"
 
 #include <QCoroTask>
 #include <exception>
@@ -80,11 +81,23 @@ public:
     virtual QCoro::Task<bool> setUpOnlineKeyBackup() = 0;
 };
 
+struct FinishedBootstrap {
+    // False: the record was another device's, or its new cross-signing keys
+    // never reached the server; the account is as it was before, and the
+    // record can go.
+    bool finished = false;
+    // The recovery key of a new key, for the user who may never have seen it.
+    std::optional<std::string> recoveryKey;
+};
+
 // Sets up secret storage, cross-signing and the online key backup for a
-// logged-in client with encryption. A new key becomes the account's
-// default only once everything else is stored, so a bootstrap that fails
-// leaves the old key in charge. Auth for the cross-signing upload is asked
-// through the given UIA request stream, by default the client's.
+// logged-in client with encryption. Every question is answered and every key
+// made before anything is uploaded; the journal keeps what was made first, so
+// that this device can finish a bootstrap a kill interrupted. A new key
+// becomes the account's default only once everything else is stored, so a
+// bootstrap that fails leaves the old key in charge. Auth for the
+// cross-signing upload is asked through the given UIA request stream, by
+// default the client's.
 class SecurityBootstrap {
 public:
     explicit SecurityBootstrap(MatrixClient& client);
@@ -92,13 +105,21 @@ public:
     // it must outlive run().
     SecurityBootstrap(MatrixClient& client, UiaRequests& uia);
 
+    // Where run() keeps its record; it must outlive run().
+    void setJournal(BootstrapJournal& journal) { journal_ = &journal; }
+
     // The recovery key of the new key, or nothing when the existing key was
     // kept; throws what ended it in the error state.
     QCoro::Task<std::optional<std::string>> run(BootstrapHandler& handler);
+    // Finishes the bootstrap a kept record names, without asking for the
+    // account password; throws when the server cannot be reached, and
+    // std::invalid_argument for a damaged record.
+    QCoro::Task<FinishedBootstrap> finish(nlohmann::ordered_json record);
 
 private:
     MatrixClient& client_;
     UiaRequests* uia_ = nullptr;
+    BootstrapJournal* journal_ = nullptr;
 };
 
 } // namespace tessaly::platform::matrix

@@ -5,8 +5,10 @@ with the reason on stderr otherwise."""
 
 import argparse
 import asyncio
+import base64
 import contextlib
 import hashlib
+import hmac
 import json
 import sys
 import time
@@ -14,6 +16,10 @@ import urllib.error
 import urllib.parse
 import urllib.request
 
+import olm
+from cryptography.hazmat.primitives import hashes
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+from cryptography.hazmat.primitives.kdf.hkdf import HKDF
 from nio import (AsyncClient, DownloadResponse, ToDeviceMessage, ToDeviceResponse, JoinResponse, RoomCreateResponse, RoomGetStateResponse, RoomLeaveResponse, RoomPutStateResponse, LoginResponse, PresenceGetResponse, ProfileSetDisplayNameResponse, ReceiptEvent,
                  RegisterResponse, RoomMessageText, RoomSendResponse, RoomTypingResponse, SyncResponse,
                  TypingNoticeEvent, UpdateReceiptMarkerResponse)
@@ -327,6 +333,87 @@ async def presence(args):
         print(json.dumps({"presence": answer.presence, "status_msg": answer.status_msg}))
 
 
+RECOVERY_KEY_ALPHABET = "123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz"
+
+
+def recovery_key_bytes(text):
+    """The 32 key bytes of a recovery key (Base58, prefix 0x8B 0x01, parity byte)."""
+    number = 0
+    for char in text.replace(" ", ""):
+        number = number * 58 + RECOVERY_KEY_ALPHABET.index(char)
+    raw = number.to_bytes((number.bit_length() + 7) // 8, "big")
+    parity = 0
+    for byte in raw[:-1]:
+        parity ^= byte
+    if len(raw) != 35 or raw[:2] != b"\x8b\x01" or parity != raw[-1]:
+        raise PeerError("not a recovery key")
+    return raw[2:34]
+
+
+def unpadded_b64decode(text):
+    return base64.b64decode(text + "=" * (-len(text) % 4))
+
+
+def aes_and_mac_keys(key, name):
+    derived = HKDF(algorithm=hashes.SHA256(), length=64, salt=bytes(32), info=name.encode()).derive(key)
+    return derived[:32], derived[32:]
+
+
+def aes_ctr(aes_key, iv, data):
+    cipher = Cipher(algorithms.AES(aes_key), modes.CTR(unpadded_b64decode(iv))).encryptor()
+    return cipher.update(data) + cipher.finalize()
+
+
+def opened(key, name, encrypted):
+    """The clear bytes of one secret-storage entry; fails unless its MAC holds."""
+    aes_key, mac_key = aes_and_mac_keys(key, name)
+    ciphertext = unpadded_b64decode(encrypted["ciphertext"])
+    if not hmac.compare_digest(hmac.new(mac_key, ciphertext, hashlib.sha256).digest(),
+                               unpadded_b64decode(encrypted["mac"])):
+        raise PeerError(f"the key does not open {name}")
+    return aes_ctr(aes_key, encrypted["iv"], ciphertext)
+
+
+def describes(key, description):
+    """Whether the key description's check (32 zero bytes under the empty name) fits the key."""
+    aes_key, mac_key = aes_and_mac_keys(key, "")
+    ciphertext = aes_ctr(aes_key, description["iv"], bytes(32))
+    return hmac.compare_digest(hmac.new(mac_key, ciphertext, hashlib.sha256).digest(),
+                               unpadded_b64decode(description["mac"]))
+
+
+async def open_secret_storage(args):
+    """Opens the account's secret storage with the recovery key on its own
+    code: checks the default key's description and decrypts the master
+    cross-signing seed; prints the default key id and whether the seed is
+    that of the master key the server lists."""
+    async with session(args) as client:
+        def get(path):
+            call = urllib.request.Request(args.url + "/_matrix/client/v3/" + path,
+                                          headers={"Authorization": f"Bearer {client.access_token}"})
+            with urllib.request.urlopen(call) as answer:
+                return json.loads(answer.read().decode())
+
+        def post(path, body):
+            call = urllib.request.Request(args.url + "/_matrix/client/v3/" + path, data=json.dumps(body).encode(),
+                                          method="POST", headers={"Authorization": f"Bearer {client.access_token}",
+                                                                  "Content-Type": "application/json"})
+            with urllib.request.urlopen(call) as answer:
+                return json.loads(answer.read().decode())
+
+        user = urllib.parse.quote(client.user_id)
+        key_id = get(f"user/{user}/account_data/m.secret_storage.default_key")["key"]
+        description = get(f"user/{user}/account_data/m.secret_storage.key.{key_id}")
+        key = recovery_key_bytes(args.recovery_key)
+        if not describes(key, description):
+            raise PeerError("the key does not match the default key's description")
+        secret = get(f"user/{user}/account_data/m.cross_signing.master")["encrypted"][key_id]
+        seed = unpadded_b64decode(opened(key, "m.cross_signing.master", secret).decode())
+        listed = post("keys/query", {"device_keys": {client.user_id: []}})["master_keys"][client.user_id]["keys"]
+        print(json.dumps({"default_key": key_id,
+                          "master_key_opens": olm.PkSigning(seed).public_key in listed.values()}))
+
+
 def parser():
     root = argparse.ArgumentParser(description=__doc__)
     commands = root.add_subparsers(dest="command", required=True)
@@ -358,6 +445,7 @@ def parser():
     command("membership", membership, "room_id")
     command("request", request, "method", "path").add_argument("--body")
     command("presence", presence, "user_id")
+    command("open-secret-storage", open_secret_storage, "recovery_key")
     command("expect-typing", expect_typing, "room_id", "typer", "state").add_argument("--timeout", type=float, default=60)
     requests = command("send-verification-requests", send_verification_requests, "to_user", "to_device", "count")
     requests.add_argument("--expect-code")
