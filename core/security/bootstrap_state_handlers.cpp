@@ -147,11 +147,13 @@ QCoro::Task<bool> BootstrapStateHandler::setUpOnlineKeyBackup()
 }
 
 QCoro::Task<std::optional<std::string>> BootstrapStateHandler::run(platform::matrix::MatrixClient& client,
-                                                                   platform::matrix::UiaRequests& uia)
+                                                                   platform::matrix::UiaRequests& uia,
+                                                                   platform::matrix::BootstrapJournal& journal)
 {
     std::exception_ptr libraryFailure;
     try {
         platform::matrix::SecurityBootstrap bootstrap(client, uia);
+        bootstrap.setJournal(journal);
         co_await bootstrap.run(*this);
     } catch (...) {
         libraryFailure = std::current_exception();

@@ -55,9 +55,11 @@ public:
     QCoro::Task<bool> setUpOnlineKeyBackup() override;
 
     // Runs the library's bootstrap with this handler, its auth asked through
-    // `uia`; the recovery key of a new key, or absent; throws the settled error.
+    // `uia` and its record kept in `journal`; the recovery key of a new key,
+    // or absent; throws the settled error.
     QCoro::Task<std::optional<std::string>> run(platform::matrix::MatrixClient& client,
-                                                platform::matrix::UiaRequests& uia);
+                                                platform::matrix::UiaRequests& uia,
+                                                platform::matrix::BootstrapJournal& journal);
 
 protected:
     explicit BootstrapStateHandler(const Script& script) : script_(script) {}

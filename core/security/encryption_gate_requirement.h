@@ -10,6 +10,8 @@ enum class EncryptionGateRequirement {
     needsRestore,
     // Nothing exists yet: set encryption up.
     needsSetup,
+    // A set-up of this device is on the server, its recovery key not yet saved by the user.
+    needsKeySaved,
 };
 
 } // namespace tessaly::core

@@ -57,6 +57,7 @@ public:
     QCoro::Task<void> forceSyncAndUploadDeviceKeys();
 
     // --- the post-login gate and the account's key state; none of them fails
+    // but the gate, while an interrupted set-up of this device cannot be finished yet
     QCoro::Task<EncryptionGateRequirement> checkEncryptionGateRequirement();
     QCoro::Task<bool> shouldPromptForRecovery() override;
     QCoro::Task<bool> hasExistingBackup();
@@ -73,8 +74,14 @@ public:
                                                               std::optional<QString> accountPassword);
     QCoro::Task<void> setupKeyBackup();
     bool hasSecretStorage() const;
+    // Also ends a set-up whose recovery key this is: the user has saved it.
     QCoro::Task<void> storeRecoveryKey(QString recoveryKey);
     QCoro::Task<std::optional<QString>> getRecoveryKey();
+    // Finishes a set-up of this device that a kill or a failure interrupted
+    // after its keys reached the server; its recovery key, which the user has
+    // not saved yet, or nothing when none is kept (one that changed nothing is
+    // dropped). Throws when the server cannot be reached.
+    QCoro::Task<std::optional<QString>> finishUnfinishedKeySetup();
 
     // --- restore from the key backup
     QCoro::Task<void> restoreKeyBackup(QString recoveryKey);
@@ -193,6 +200,7 @@ private:
     // The client a bootstrap started with, while it is still the session's in that generation.
     platform::matrix::MatrixClient& bootstrapClient(const CapturedClient& client) const;
     QCoro::Task<void> storeRecoveryKeyFor(QString recoveryKey, std::optional<QString> userId);
+    bool finishingKeySetup_ = false;
 
     // --- device verification: the running starts by client, generation, user and device
     struct VerificationStart;

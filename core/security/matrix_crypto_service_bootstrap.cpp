@@ -6,13 +6,16 @@
 #include "core/security/captured_client.h"
 #include "core/security/bootstrap_uia.h"
 #include "core/security/crypto_errors.h"
+#include "core/security/key_setup_journal.h"
 #include "core/services/app_log_service.h"
 #include "core/services/error_type_name.h"
 #include "core/security/diagnostic_text.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/client_secret_storage.h"
+#include "platform/matrix/security_bootstrap.h"
 
+#include <QScopeGuard>
 #include <cstdint>
 #include <limits>
 
@@ -36,6 +39,16 @@ std::size_t roomKeysAwaitingBackup(platform::matrix::ClientEncryption& encryptio
         return 0;
     constexpr auto all = static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max());
     return encryption.cryptoStore().inboundGroupSessionsToBackUp(*version, all).size();
+}
+
+// The recovery key a kept set-up record names; empty for a damaged one.
+QString recoveryKeyOf(const platform::matrix::Json& record)
+{
+    try {
+        return QString::fromStdString(platform::matrix::UnfinishedBootstrap::from(record).key.recoveryKey());
+    } catch (const std::invalid_argument&) {
+        return {};
+    }
 }
 
 [[noreturn]] void rethrowAfterDebugLine(const QString& prefix, const std::exception_ptr& failure)
@@ -89,9 +102,14 @@ QCoro::Task<QString> MatrixCryptoService::bootstrapSecretStorage(std::optional<Q
         platform::matrix::UiaRequests uia;
         const auto subscription = BootstrapUia::listen(uia, target.get(), std::move(accountPassword));
         co_await preflightKeySync(QStringLiteral("⚠️ bootstrapSecretStorage pre-flight key sync warning: "));
+        if (std::optional<QString> unfinished = co_await finishUnfinishedKeySetup()) {
+            co_return *unfinished;
+        }
         KeepExistingBootstrap handler([this] { return serverSecretStorageDefaultKeyState(); });
-        const std::optional<std::string> made = co_await handler.run(bootstrapClient(target), uia);
+        KeySetupJournal journal(userId.value_or(QString()));
+        const std::optional<std::string> made = co_await handler.run(bootstrapClient(target), uia, journal);
         if (!made) {
+            co_await journal.remove();
             const std::optional<QString> stored = co_await secureStore().getRecoveryKey(userId);
             if (!stored)
                 throw CryptoStateError(QStringLiteral("Setup complete but Recovery Key not returned (already setup?)"));
@@ -133,11 +151,15 @@ QCoro::Task<std::optional<QString>> MatrixCryptoService::bootstrapCrossSigning(Q
                 throw CryptoStateError(QStringLiteral("Encryption could not be enabled"));
         }
         co_await preflightKeySync(QStringLiteral("⚠️ bootstrapCrossSigning pre-flight key sync warning: "));
+        // Replaces an unfinished set-up too: its record gives way to this one's.
         ReplaceAllBootstrap handler(std::move(passphrase));
-        const std::optional<std::string> made = co_await handler.run(bootstrapClient(target), uia);
+        KeySetupJournal journal(userId.value_or(QString()));
+        const std::optional<std::string> made = co_await handler.run(bootstrapClient(target), uia, journal);
         if (made) {
             recoveryKey = QString::fromStdString(*made);
             co_await storeRecoveryKeyFor(*recoveryKey, userId);
+        } else {
+            co_await journal.remove();
         }
         co_await refreshOwnKeysAfterBootstrap(target);
         debugConsole(QStringLiteral("✅ Cross-signing bootstrapped"));
@@ -199,7 +221,49 @@ bool MatrixCryptoService::hasSecretStorage() const
 
 QCoro::Task<void> MatrixCryptoService::storeRecoveryKey(QString recoveryKey)
 {
-    return storeRecoveryKeyFor(std::move(recoveryKey), nonEmpty(session_.userId()));
+    const std::optional<QString> userId = nonEmpty(session_.userId());
+    co_await storeRecoveryKeyFor(recoveryKey, userId);
+    // The user saved the key of the set-up: nothing is left to show again.
+    if (!userId)
+        co_return;
+    KeySetupJournal journal(*userId);
+    const std::optional<platform::matrix::Json> record = co_await journal.read();
+    if (record && recoveryKeyOf(*record) == recoveryKey)
+        co_await journal.remove();
+}
+
+QCoro::Task<std::optional<QString>> MatrixCryptoService::finishUnfinishedKeySetup()
+{
+    const std::optional<QString> userId = nonEmpty(session_.userId());
+    auto* client = session_.clientOrNull();
+    if (!userId || !client || !client->encryption())
+        co_return std::nullopt;
+    const CapturedClient target(session_, *client);
+    KeySetupJournal journal(*userId);
+    const std::optional<platform::matrix::Json> record = co_await journal.read();
+    if (!record)
+        co_return std::nullopt;
+    if (finishingKeySetup_)
+        throw CryptoStateError(QStringLiteral("Đang hoàn tất thiết lập khoá bảo mật, vui lòng thử lại sau giây lát."));
+    finishingKeySetup_ = true;
+    const auto done = qScopeGuard([this] { finishingKeySetup_ = false; });
+    platform::matrix::FinishedBootstrap finished;
+    try {
+        platform::matrix::SecurityBootstrap bootstrap(bootstrapClient(target));
+        finished = co_await bootstrap.finish(*record);
+    } catch (const std::invalid_argument& error) {
+        AppLogService::warn(QStringLiteral("Bản ghi thiết lập khoá bảo mật bị hỏng, bỏ qua: ") + errorText(error),
+                            QStringLiteral("E2EE"));
+    }
+    if (!finished.recoveryKey) {
+        co_await journal.remove();
+        co_return std::nullopt;
+    }
+    debugConsole(QStringLiteral("✅ Thiết lập khoá bảo mật dang dở đã hoàn tất"));
+    const QString recoveryKey = QString::fromStdString(*finished.recoveryKey);
+    co_await storeRecoveryKeyFor(recoveryKey, userId);
+    co_await refreshOwnKeysAfterBootstrap(target);
+    co_return recoveryKey;
 }
 
 QCoro::Task<void> MatrixCryptoService::storeRecoveryKeyFor(QString recoveryKey, std::optional<QString> userId)

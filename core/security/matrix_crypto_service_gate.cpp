@@ -20,6 +20,10 @@ using platform::matrix::MatrixError;
 
 QCoro::Task<EncryptionGateRequirement> MatrixCryptoService::checkEncryptionGateRequirement()
 {
+    // Before anything asks for a key: the user may never have seen the key of
+    // a set-up this device made.
+    if (co_await finishUnfinishedKeySetup())
+        co_return EncryptionGateRequirement::needsKeySaved;
     try {
         auto* encryption = client().encryption();
         if (encryption && encryption->machine().backupVersion() && encryption->hasBackupKey()) {
@@ -35,8 +39,9 @@ QCoro::Task<EncryptionGateRequirement> MatrixCryptoService::checkEncryptionGateR
     AppLogService::info(QStringLiteral("Cổng mã hoá: hasBackup=") + boolText(backup) + QStringLiteral(", hasCrossSigning=")
                             + boolText(crossSigning) + QStringLiteral(", hasOtherDevices=") + boolText(otherDevices),
                         QStringLiteral("E2EE-GATE"));
-    co_return (backup || crossSigning || otherDevices) ? EncryptionGateRequirement::needsRestore
-                                                       : EncryptionGateRequirement::needsSetup;
+    // Other devices alone hold nothing to restore: a sign-in elsewhere that never
+    // set up keys must not send the user after a key that does not exist.
+    co_return (backup || crossSigning) ? EncryptionGateRequirement::needsRestore : EncryptionGateRequirement::needsSetup;
 }
 
 QCoro::Task<bool> MatrixCryptoService::hasExistingBackup()

@@ -252,6 +252,11 @@ QCoro::Task<std::optional<QString>> E2EENotifier::getRecoveryKey()
     return crypto_.getRecoveryKey();
 }
 
+QCoro::Task<std::optional<QString>> E2EENotifier::finishUnfinishedKeySetup()
+{
+    return crypto_.finishUnfinishedKeySetup();
+}
+
 QCoro::Task<void> E2EENotifier::refreshDevices()
 {
     const QPointer<E2EENotifier> self(this);

@@ -45,6 +45,8 @@ public:
     // These let a failure reach the caller.
     QCoro::Task<void> storeRecoveryKey(QString recoveryKey);
     QCoro::Task<std::optional<QString>> getRecoveryKey();
+    // The recovery key of this device's interrupted set-up, once it is finished; nothing without one.
+    QCoro::Task<std::optional<QString>> finishUnfinishedKeySetup();
     QCoro::Task<void> refreshDevices();
     // The account's devices other than this one, in the core's order.
     QCoro::Task<std::vector<core::OwnDeviceKeys>> getOtherDevices();

@@ -23,6 +23,8 @@ QString requirementText(EncryptionGateRequirement requirement)
         return u"EncryptionGateRequirement.needsRestore"_s;
     case EncryptionGateRequirement::needsSetup:
         return u"EncryptionGateRequirement.needsSetup"_s;
+    case EncryptionGateRequirement::needsKeySaved:
+        return u"EncryptionGateRequirement.needsKeySaved"_s;
     }
     return {};
 }
@@ -68,12 +70,21 @@ QCoro::Task<EncryptionGateOutcome> nothingToShow()
     co_return EncryptionGateOutcome::skipped;
 }
 
+// The set-up screen shows the unsaved key again; no question comes first.
+QCoro::Task<EncryptionGateOutcome> showUnsavedKey(EncryptionGateHost& host)
+{
+    host.push(u"/recovery-key-setup"_s);
+    co_return EncryptionGateOutcome::navigated;
+}
+
 QCoro::Task<EncryptionGateOutcome> promptFor(EncryptionGateHost& host, EncryptionGateRequirement requirement)
 {
     if (requirement == EncryptionGateRequirement::needsRestore)
         return promptRestoreExisting(host);
     if (requirement == EncryptionGateRequirement::needsSetup)
         return promptSetupNew(host);
+    if (requirement == EncryptionGateRequirement::needsKeySaved)
+        return showUnsavedKey(host);
     return nothingToShow();
 }
 

@@ -28,6 +28,23 @@ void RecoveryKeySetupController::start()
 QCoro::Task<void> RecoveryKeySetupController::guardThenGenerate()
 {
     QPointer<RecoveryKeySetupController> self(this);
+    // A set-up this device made and the user has not saved the key of comes first.
+    std::optional<QString> unsaved;
+    try {
+        unsaved = co_await e2ee().finishUnfinishedKeySetup();
+    } catch (const std::exception&) {
+        if (self && mounted())
+            generationFailed();
+        co_return;
+    }
+    if (!self || !mounted())
+        co_return;
+    if (unsaved) {
+        generatedKey_ = unsaved;
+        generating_ = false;
+        Q_EMIT changed();
+        co_return;
+    }
     const bool mayHaveKeys = co_await accountMayHaveExistingKeys();
     if (!self || !mounted())
         co_return;
@@ -72,12 +89,16 @@ QCoro::Task<void> RecoveryKeySetupController::generate()
         showSnackBar(failure.snackBarMessage, Tone::error);
     } catch (const std::exception& error) {
         core::debugConsole(u"Recovery key generation failed: "_s + QString::fromUtf8(error.what()));
-        if (!self || !mounted())
-            co_return;
-        generating_ = false;
-        Q_EMIT changed();
-        showSnackBar(u"Lỗi tạo khóa bảo mật: "_s + widgets::shownError(std::current_exception()), Tone::error);
+        if (self && mounted())
+            generationFailed();
     }
+}
+
+void RecoveryKeySetupController::generationFailed()
+{
+    generating_ = false;
+    Q_EMIT changed();
+    showSnackBar(u"Lỗi tạo khóa bảo mật: "_s + widgets::shownError(std::current_exception()), Tone::error);
 }
 
 QCoro::Task<void> RecoveryKeySetupController::offerResetOrRestore()

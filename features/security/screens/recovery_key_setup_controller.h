@@ -60,6 +60,8 @@ private:
     QCoro::Task<void> generate();
     QCoro::Task<void> offerResetOrRestore();
     QCoro::Task<void> save(QString key);
+    // The failure view with the snack bar of the error being handled.
+    void generationFailed();
     bool mounted() const { return view() != nullptr; }
 
     std::optional<QString> generatedKey_;

@@ -10,7 +10,9 @@
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/uia_request.h"
 #include "tests/core/security/session_sandbox.h"
+#include "platform/matrix/security_bootstrap_restore.h"
 #include "tests/platform/matrix/devserver_client.h"
+#include "tests/platform/matrix/security_bootstrap_test_device.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"
 
@@ -86,11 +88,12 @@ protected:
         return awaitTask(service().client().api()->getBackupVersion()).value("version", std::string());
     }
 
+    // Empty when the server has none.
     static std::string defaultKeyOnServer()
     {
-        const Json content =
-            awaitTask(service().client().api()->accountData(ownUserId(), platform::matrix::kDefaultKeyEventType));
-        return content.value("key", std::string());
+        const std::optional<Json> content = awaitTask(platform::matrix::unlessNotFound(
+            service().client().api()->accountData(ownUserId(), platform::matrix::kDefaultKeyEventType)));
+        return content ? content->value("key", std::string()) : std::string();
     }
 
     std::optional<testing::TestHomeserver> server_;
@@ -224,6 +227,60 @@ TEST_F(CryptoBootstrapDevserverTest, ADeviceWithoutTheAccountsSecretStorageMustR
     EXPECT_EQ(awaitTask(crypto().getRecoveryKey()), storedBefore);
     EXPECT_EQ(defaultKeyOnServer(), defaultKey);
     EXPECT_EQ(masterKeyOnServer(), master);
+}
+
+TEST_F(CryptoBootstrapDevserverTest, AnInterruptedSetUpIsFinishedAndItsKeyShownUntilSavedOrLeftForANewStart)
+{
+    start({});
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    struct Interruption {
+        const char* method;
+        const char* path;
+        // What the gate asks for at the next start.
+        EncryptionGateRequirement next;
+    };
+    const Interruption interruptions[] = {
+        // Nothing that counts reached the server: the account is new again.
+        {"POST", "/keys/device_signing/upload", EncryptionGateRequirement::needsSetup},
+        // The cross-signing keys and the backup are up: the key must be shown, never asked for.
+        {"PUT", "/account_data/m.megolm_backup.v1", EncryptionGateRequirement::needsKeySaved},
+    };
+    for (const Interruption& cut : interruptions) {
+        SCOPED_TRACE(cut.path);
+        const QString localpart = registerUser(QStringLiteral("kim"));
+        testing::refuseDevserverRequests(server_->url(), cut.path,
+                                         {{"method", cut.method}, {"errcode", "M_UNKNOWN"}, {"count", 1}});
+        EXPECT_NE(failureOf(crypto().bootstrapSecretStorage(password_)), "no failure");
+        testing::clearDevserverRefusals(server_->url());
+        EXPECT_TRUE(defaultKeyOnServer().empty());
+
+        EXPECT_EQ(awaitTask(crypto().checkEncryptionGateRequirement()), cut.next);
+        if (cut.next != EncryptionGateRequirement::needsKeySaved) {
+            EXPECT_TRUE(masterKeyOnServer().empty());
+            EXPECT_FALSE(awaitTask(crypto().finishUnfinishedKeySetup()));
+            awaitTask(service().logout());
+            continue;
+        }
+        const std::optional<QString> shown = awaitTask(crypto().finishUnfinishedKeySetup());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(awaitTask(crypto().getRecoveryKey()), shown);
+        EXPECT_FALSE(defaultKeyOnServer().empty());
+        // The set-up screen shows the same key instead of making another.
+        EXPECT_EQ(awaitTask(crypto().bootstrapSecretStorage(password_)), *shown);
+
+        // The key shown opens the account's keys on a device of the user's own.
+        platform::matrix::BootstrapTestDevice other(server_->url(), localpart.toStdString(), password_.toStdString());
+        const auto restored = awaitTask(platform::matrix::SecurityRestore(other.client()).withRecoveryKey(shown->toStdString()));
+        EXPECT_TRUE(restored.crossSigningImported);
+        EXPECT_TRUE(restored.backupEnabled);
+
+        // Saved: nothing to show any more.
+        awaitTask(crypto().storeRecoveryKey(*shown));
+        EXPECT_EQ(awaitTask(crypto().checkEncryptionGateRequirement()), EncryptionGateRequirement::alreadyUnlocked);
+        EXPECT_FALSE(awaitTask(crypto().finishUnfinishedKeySetup()));
+        awaitTask(service().logout());
+    }
 }
 
 } // namespace

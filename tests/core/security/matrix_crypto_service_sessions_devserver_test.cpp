@@ -100,8 +100,15 @@ TEST_F(CryptoSessionsDevserverTest, AFreshAccountNeedsSetUpAndKeysOnAnotherDevic
     EXPECT_EQ(awaitTask(crypto().checkEncryptionGateRequirement()), Gate::needsSetup);
     EXPECT_FALSE(awaitTask(crypto().shouldPromptForRecovery()));
 
-    // Another device of the account sets up the keys.
+    // Another device that has set up nothing leaves nothing to restore.
     platform::matrix::BootstrapTestDevice other(server_.url(), an.toStdString(), password(an).toStdString());
+    AppLogService::clear();
+    EXPECT_EQ(awaitTask(crypto().checkEncryptionGateRequirement()), Gate::needsSetup);
+    EXPECT_TRUE(logged(LogLevel::info, QStringLiteral("E2EE-GATE"),
+                       QStringLiteral("Cổng mã hoá: hasBackup=false, hasCrossSigning=false, hasOtherDevices=true")));
+    EXPECT_FALSE(awaitTask(crypto().shouldPromptForRecovery()));
+
+    // Then it sets up the keys.
     bootstrap(other.client(), an);
     AppLogService::clear();
     EXPECT_EQ(awaitTask(crypto().checkEncryptionGateRequirement()), Gate::needsRestore);

@@ -137,6 +137,8 @@ TEST(PostLoginEncryptionGateTest, EachRequirementAndChoiceLeadsToItsScreen)
         {EncryptionGateRequirement::needsRestore, 3, EncryptionGateOutcome::navigated, {u"restoreExisting"_s},
          {u"/recovery-key-setup"_s}},
         {EncryptionGateRequirement::needsRestore, 0, EncryptionGateOutcome::postponed, {u"restoreExisting"_s}, {}},
+        // An unsaved key of this device is shown again without a question.
+        {EncryptionGateRequirement::needsKeySaved, 0, EncryptionGateOutcome::navigated, {}, {u"/recovery-key-setup"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.requirement) * 10 + c.answer.value_or(-1));

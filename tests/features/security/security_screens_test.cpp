@@ -247,6 +247,38 @@ TEST_F(SecurityScreensTest, AFreshAccountIsLedFromTheStatusScreenThroughTheBoots
     saveViewShot(view_.window(), u"bootstrap-key"_s);
 }
 
+TEST_F(SecurityScreensTest, TheKeyOfASetUpCutShortAfterItsUploadsIsShownAgainUntilSavedNeverAskedFor)
+{
+    signIn(u"giang"_s, u"pw-cut-123"_s);
+    // The set-up stops after the keys and the backup went up, before the backup's secret.
+    refuseDevserverRequests(server_.url(), "/account_data/m.megolm_backup.v1",
+                            {{"method", "PUT"}, {"errcode", "M_UNKNOWN"}, {"count", 1}});
+    navigate(u"/recovery-key-setup"_s, true);
+    auto* controller = child<RecoveryKeySetupController>(u"recoveryKeySetupController"_s);
+    ASSERT_TRUE(waitUntil(controller, &RecoveryKeySetupController::changed, [&] { return !controller->generating(); }));
+    EXPECT_TRUE(controller->generatedKey().isEmpty());
+    clearDevserverRefusals(server_.url());
+    EXPECT_TRUE(awaitTask(crypto().accountMayHaveExistingKeys()));
+
+    // Opened again, the screen finishes the set-up and shows its key: no question about existing keys.
+    navigate(u"/"_s, false);
+    navigate(u"/recovery-key-setup"_s, true);
+    controller = child<RecoveryKeySetupController>(u"recoveryKeySetupController"_s);
+    ASSERT_TRUE(waitUntil(controller, &RecoveryKeySetupController::changed,
+                          [&] { return !controller->generatedKey().isEmpty(); }));
+    EXPECT_FALSE(dialogShown(u"replaceKeysDialog"_s));
+    const QString key = controller->generatedKey();
+    EXPECT_EQ(text(u"recoverySetupKey"_s), key);
+    EXPECT_EQ(awaitTask(crypto().finishUnfinishedKeySetup()), key);
+
+    click(u"recoverySetupSaved"_s);
+    click(u"recoverySetupContinue"_s);
+    ASSERT_TRUE(waitForLocation(u"/"_s));
+    EXPECT_EQ(awaitTask(crypto().getRecoveryKey()), key);
+    EXPECT_FALSE(awaitTask(crypto().finishUnfinishedKeySetup()));
+    EXPECT_EQ(awaitTask(crypto().checkEncryptionGateRequirement()), core::EncryptionGateRequirement::alreadyUnlocked);
+}
+
 TEST_F(SecurityScreensTest, TheGateOfAFreshSignInOffersTheFirstKeyAndOpensItsSetup)
 {
     root_.setEncryptionGateEnabled(true);
