@@ -110,8 +110,10 @@ protected:
     void signInB()
     {
         awaitTask(session().initialize());
-        ASSERT_TRUE(awaitTask(session().loginWithPassword(server_.url().toString(), QString::fromStdString(user_),
-                                                          QString::fromLatin1(kPassword))));
+        // The answer says whether to offer a restore, not whether the sign-in worked.
+        awaitTask(session().loginWithPassword(server_.url().toString(), QString::fromStdString(user_),
+                                              QString::fromLatin1(kPassword)));
+        ASSERT_TRUE(session().isLoggedIn());
         ASSERT_NE(session().client().encryption(), nullptr);
     }
 

@@ -74,8 +74,10 @@ protected:
     void signInApp()
     {
         awaitTask(session().initialize());
-        ASSERT_TRUE(awaitTask(session().loginWithPassword(server_.url().toString(), QString::fromStdString(user_),
-                                                          QString::fromLatin1(kCoordinatorPassword))));
+        // The answer says whether to offer a restore, not whether the sign-in worked.
+        awaitTask(session().loginWithPassword(server_.url().toString(), QString::fromStdString(user_),
+                                              QString::fromLatin1(kCoordinatorPassword)));
+        ASSERT_TRUE(session().isLoggedIn());
         ASSERT_NE(session().client().encryption(), nullptr);
         QObject::connect(session().client().verification(), &platform::matrix::VerificationManager::requestReceived,
                          &session().client(), [this](KeyVerification* verification) { appIncoming_ = verification; });

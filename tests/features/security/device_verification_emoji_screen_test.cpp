@@ -46,8 +46,10 @@ protected:
     void signInApp(const QUrl& homeserver = {})
     {
         awaitTask(service().initialize());
-        ASSERT_TRUE(awaitTask(
-            service().loginWithPassword((homeserver.isEmpty() ? server_.url() : homeserver).toString(), user_, kEmojiPassword)));
+        // The answer says whether to offer a restore, not whether the sign-in worked.
+        awaitTask(service().loginWithPassword((homeserver.isEmpty() ? server_.url() : homeserver).toString(), user_,
+                                              kEmojiPassword));
+        ASSERT_TRUE(service().isLoggedIn());
         showSignedInApp();
     }
 

@@ -106,8 +106,10 @@ protected:
     void signInB()
     {
         awaitTask(session().initialize());
-        ASSERT_TRUE(awaitTask(session().loginWithPassword(server_.url().toString(), QString::fromStdString(user_),
-                                                          QString::fromLatin1(kKeysPassword))));
+        // The answer says whether to offer a restore, not whether the sign-in worked.
+        awaitTask(session().loginWithPassword(server_.url().toString(), QString::fromStdString(user_),
+                                              QString::fromLatin1(kKeysPassword)));
+        ASSERT_TRUE(session().isLoggedIn());
         ASSERT_NE(session().client().encryption(), nullptr);
     }
 

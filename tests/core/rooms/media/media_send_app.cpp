@@ -64,8 +64,9 @@ QCoro::Task<bool> startSession(QString homeserver, QString user, QString roomId)
         const QString password = qEnvironmentVariable("TESSALY_APP_PASSWORD");
         if (password.isEmpty())
             co_return false;
-        const bool signedIn = co_await session().loginWithPassword(homeserver, user, password);
-        if (!signedIn)
+        // The answer says whether to offer a restore, not whether the sign-in worked.
+        co_await session().loginWithPassword(homeserver, user, password);
+        if (!session().isLoggedIn())
             co_return false;
     }
     co_return co_await testing::holdsBy(&session().client(), &platform::matrix::MatrixClient::synced,
