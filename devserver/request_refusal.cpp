@@ -18,6 +18,7 @@ std::optional<HttpResponse> RequestRefusal::refuse(const QByteArray& path)
         if (!path.contains(QByteArray::fromStdString(rule->fragment)))
             continue;
         HttpResponse refusal = HttpResponse::error(rule->error);
+        ++refused_;
         if (rule->remaining > 0 && --rule->remaining == 0)
             rules_.erase(rule);
         return refusal;
@@ -47,6 +48,8 @@ void RequestRefusal::addRoutes(Router& router)
         rules_.clear();
         return Reply::json({{"cleared", cleared}});
     });
+    router.add("POST", "/_devserver/refuse/v1/count", Access::Public,
+               [this](RequestContext&) { return Reply::json({{"refused", refused_}}); });
 }
 
 } // namespace tessaly::devserver

@@ -20,7 +20,8 @@ public:
     std::optional<HttpResponse> refuse(const QByteArray& path);
     // POST /_devserver/refuse/v1/add {"path", "status", "errcode", "error"?,
     // "retry_after_ms"?, "count"?}: the next `count` requests (every one when
-    // absent) are refused so; POST /_devserver/refuse/v1/clear ends them all.
+    // absent) are refused so; POST /_devserver/refuse/v1/clear ends them all;
+    // POST /_devserver/refuse/v1/count answers {"refused"}: how many were refused since the start.
     void addRoutes(Router& router);
 
 private:
@@ -31,6 +32,7 @@ private:
         long long remaining;
     };
     std::vector<Rule> rules_;
+    long long refused_ = 0;
 };
 
 } // namespace tessaly::devserver
