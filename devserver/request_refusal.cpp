@@ -20,6 +20,7 @@ std::optional<HttpResponse> RequestRefusal::refuse(const QByteArray& method, con
         if (!rule->method.empty() && method != QByteArray::fromStdString(rule->method))
             continue;
         HttpResponse refusal = HttpResponse::error(rule->error);
+        ++refused_;
         if (rule->remaining > 0 && --rule->remaining == 0)
             rules_.erase(rule);
         return refusal;
@@ -50,6 +51,8 @@ void RequestRefusal::addRoutes(Router& router)
         rules_.clear();
         return Reply::json({{"cleared", cleared}});
     });
+    router.add("POST", "/_devserver/refuse/v1/count", Access::Public,
+               [this](RequestContext&) { return Reply::json({{"refused", refused_}}); });
 }
 
 } // namespace tessaly::devserver

@@ -21,7 +21,8 @@ public:
     // POST /_devserver/refuse/v1/add {"path", "status", "errcode", "error"?,
     // "retry_after_ms"?, "count"?, "method"?}: the next `count` requests (every
     // one when absent) of that method (any when absent) are refused so;
-    // POST /_devserver/refuse/v1/clear ends them all.
+    // POST /_devserver/refuse/v1/clear ends them all;
+    // POST /_devserver/refuse/v1/count answers {"refused"}: how many were refused since the start.
     void addRoutes(Router& router);
 
 private:
@@ -34,6 +35,7 @@ private:
         long long remaining;
     };
     std::vector<Rule> rules_;
+    long long refused_ = 0;
 };
 
 } // namespace tessaly::devserver

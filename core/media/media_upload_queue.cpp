@@ -122,8 +122,8 @@ QCoro::Task<void> MediaUploadQueue::drain()
     const std::shared_ptr<SharedCompletion> done = drain_;
     std::exception_ptr error;
     while (!disposed_ && !error) {
-        const auto next = std::find_if(jobs_.cbegin(), jobs_.cend(), [](const MediaUploadJob& job) {
-            return job.stage() == Stage::queued || job.stage() == Stage::sending;
+        const auto next = std::find_if(jobs_.cbegin(), jobs_.cend(), [this](const MediaUploadJob& job) {
+            return (job.stage() == Stage::queued || job.stage() == Stage::sending) && !(hold_ && hold_(job));
         });
         if (next == jobs_.cend())
             break;
@@ -343,7 +343,9 @@ QCoro::Task<void> MediaUploadQueue::restore()
     const Operation operation(*this);
     if (disposed_)
         co_return;
+    restoring_ = true;
     const QList<MediaUploadJob> loaded = co_await journal_.loadResumable(userId_);
+    restoring_ = false;
     if (disposed_)
         co_return;
     for (const MediaUploadJob& job : loaded) {

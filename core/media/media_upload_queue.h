@@ -29,6 +29,8 @@ public:
         std::function<QCoro::Task<QString>(MediaUploadJob, QByteArray, MediaUploadProgressCallback)>;
     // Sends the room message for the uploaded bytes; answers the event id.
     using SendFunction = std::function<QCoro::Task<QString>(MediaUploadJob, QString)>;
+    // Whether a job waits for something sent before it in its room.
+    using HoldFunction = std::function<bool(const MediaUploadJob&)>;
 
     static constexpr int keptTerminalJobs = 20;
 
@@ -44,6 +46,11 @@ public:
     QCoro::Task<void> retry(QString jobId);
     // Adds the account's unfinished jobs from the journal.
     QCoro::Task<void> restore();
+    // Until restore() has read the journal, the queue does not know all its jobs.
+    bool isRestoring() const { return restoring_; }
+    // A held job is passed over until resume() finds it free.
+    void setHold(HoldFunction hold) { hold_ = std::move(hold); }
+    void resume() { schedule(); }
     // Waits for the job being run and for the calls above still under way,
     // then empties the queue; later calls do nothing.
     QCoro::Task<void> dispose();
@@ -91,6 +98,7 @@ private:
     MediaUploadJournal& journal_;
     UploadFunction upload_;
     SendFunction send_;
+    HoldFunction hold_;
     QString userId_;
 
     QList<MediaUploadJob> jobs_;
@@ -102,6 +110,7 @@ private:
     std::shared_ptr<SharedCompletion> operationsDone_;
     bool disposed_ = false;
     bool closed_ = false;
+    bool restoring_ = false;
 };
 
 } // namespace tessaly::core

@@ -519,6 +519,7 @@ private:
     MatrixService& session_;
     int serviceGeneration_ = 0;
     QMetaObject::Connection syncConnection_;
+    QMetaObject::Connection syncStatusConnection_;
     QMetaObject::Connection roomStateConnection_;
     QMetaObject::Connection identityConnection_;
     bool listenersSetUp_ = false;
@@ -572,6 +573,8 @@ private:
     QCoro::Task<QString> guardedSend(QString roomId, nlohmann::ordered_json content, std::function<void()> onEcho,
                                      QString transactionId = {});
     QCoro::Task<QString> retryEcho(QString roomId, std::string transactionId, MessageEventRetry::IsCurrent current);
+    // messageRetry without the user's word: the automatic resends keep their wait.
+    std::function<QCoro::Task<QString>()> echoRetry(const QString& roomId, const QString& transactionId);
 
     // --- unconfirmed sends (matrix_room_service_unconfirmed.cpp)
     QCoro::Task<void> openUnconfirmedSends();
@@ -585,8 +588,11 @@ private:
     void settleSyncedRecords(const platform::matrix::SyncChanges& changes);
     // The room's records of earlier runs as failed echoes.
     void restoreUnconfirmed(const QString& roomId, platform::matrix::Timeline& timeline);
-    // The oldest failed record of each room goes again, unless refused for good.
+    // The oldest failed record of each room goes again, unless refused for good,
+    // once the media sent before it in the room went.
     void resendFailedSends();
+    // A record of the room from before that time that is still to go: media sent after it wait.
+    bool hasEarlierUnconfirmedText(const QString& roomId, qint64 timeMs) const;
     QCoro::Task<void> resendFailed(QString roomId, QString transactionId);
     QCoro::Task<void> resendReaction(UnconfirmedSend send);
     // Drops a failed send for good: its bubble and its record.

@@ -56,6 +56,7 @@ void MatrixRoomService::setupListenersIfNeeded()
 void MatrixRoomService::unbindListeners()
 {
     disconnect(syncConnection_);
+    disconnect(syncStatusConnection_);
     disconnect(roomStateConnection_);
     disconnect(identityConnection_);
     cancelPendingRoomStateUpdates();
@@ -66,6 +67,7 @@ void MatrixRoomService::unbindListeners()
 void MatrixRoomService::setupListeners()
 {
     disconnect(syncConnection_);
+    disconnect(syncStatusConnection_);
     disconnect(roomStateConnection_);
     disconnect(identityConnection_);
     cancelPendingRoomStateUpdates();
@@ -81,6 +83,11 @@ void MatrixRoomService::setupListeners()
     roomStateConnection_ = connect(client, &platform::matrix::MatrixClient::roomStateEvent, this,
                                    &MatrixRoomService::onRoomState);
     syncConnection_ = connect(client, &platform::matrix::MatrixClient::synced, this, &MatrixRoomService::onSync);
+    syncStatusConnection_ = connect(client, &platform::matrix::MatrixClient::syncStatus, this,
+                                    [this](const platform::matrix::SyncStatusUpdate& update) {
+                                        if (update.status == platform::matrix::SyncStatusUpdate::Status::error)
+                                            sends_.syncFailed = true;
+                                    });
     firstSyncPending_ = !client->database().nextBatch();
     roomList_.emitRoomList();
     // What fired before and since when the reminders were watched are read
@@ -104,7 +111,9 @@ void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
         roomList_.onPushRulesChanged();
     recordIncomingReceipts(changes);
     settleSyncedRecords(changes);
-    // A sync that came through says the server answers again.
+    // A sync that came through after failed ones says the server answers again: what waits goes at once.
+    if (std::exchange(sends_.syncFailed, false))
+        sends_.backoff.reset();
     resendFailedSends();
     roomList_.syncRoomLastEventsFromSyncUpdate(changes);
     const std::optional<QSet<QString>> affected = extractAffectedRoomIds(changes);

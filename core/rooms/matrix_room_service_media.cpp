@@ -40,6 +40,11 @@ public:
     void endForegroundSend(int serviceGeneration) override { service_.keys_->endForegroundSend(serviceGeneration); }
     void showTimeline(const QString& roomId) override { service_.emitTimeline(roomId, true); }
     void ensureDirectPeerIsActive(const QString& roomId) override { service_.ensureDirectPeerIsActive(roomId); }
+    bool textSentBefore(const QString& roomId, const QDateTime& time) override
+    {
+        return service_.hasEarlierUnconfirmedText(roomId, time.toMSecsSinceEpoch());
+    }
+    void uploadsChanged() override { service_.resendFailedSends(); }
 
 private:
     MatrixRoomService& service_;

@@ -266,6 +266,18 @@ bool MatrixRoomService::knowsSend(const QString& roomId, const QString& transact
 std::function<QCoro::Task<QString>()> MatrixRoomService::messageRetry(const QString& roomId,
                                                                       const QString& transactionId)
 {
+    auto retry = echoRetry(roomId, transactionId);
+    if (!retry)
+        return {};
+    // The user's word: the automatic resends start over from the shortest wait.
+    return [this, transactionId, retry = std::move(retry)] {
+        sends_.backoff.forget(transactionId);
+        return retry();
+    };
+}
+
+std::function<QCoro::Task<QString>()> MatrixRoomService::echoRetry(const QString& roomId, const QString& transactionId)
+{
     const Timeline* timeline = openTimeline(roomId);
     if (!timeline || sends_.busy(roomId))
         return {};
@@ -404,6 +416,8 @@ void MatrixRoomService::resetSending()
     sends_.records.close();
     sends_.resending.clear();
     sends_.reacting.clear();
+    sends_.backoff.reset();
+    sends_.syncFailed = false;
     for (const std::shared_ptr<EchoFirstSend>& send : inFlight)
         send->abort();
 }

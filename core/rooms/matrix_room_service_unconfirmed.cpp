@@ -31,6 +31,15 @@ QCoro::Task<void> MatrixRoomService::openUnconfirmedSends()
     for (auto it = timelines_.open.cbegin(); it != timelines_.open.cend(); ++it)
         restoreUnconfirmed(it.key(), *it.value());
     resendFailedSends();
+    media_.resumeHeldUploads();
+}
+
+bool MatrixRoomService::hasEarlierUnconfirmedText(const QString& roomId, qint64 timeMs) const
+{
+    const QList<UnconfirmedSend>& records = sends_.records.all();
+    return std::any_of(records.cbegin(), records.cend(), [&](const UnconfirmedSend& send) {
+        return send.roomId == roomId && send.type != "m.reaction" && !send.lasting && send.createdAtMs < timeMs;
+    });
 }
 
 const UnconfirmedSend* MatrixRoomService::unconfirmedSend(const QString& transactionId) const
@@ -78,6 +87,7 @@ void MatrixRoomService::settleRecord(const Timeline* timeline, const std::string
         sends_.records.markFailed(txn, describeSendFailure(item->failure), isLastingRefusal(item->failure));
     else
         sends_.records.remove(txn);
+    media_.resumeHeldUploads();
 }
 
 void MatrixRoomService::settleSyncedRecords(const platform::matrix::SyncChanges& changes)
@@ -86,6 +96,7 @@ void MatrixRoomService::settleSyncedRecords(const platform::matrix::SyncChanges&
         for (const platform::matrix::StoredEvent& event : room.timeline)
             if (event.transactionId)
                 sends_.records.remove(QString::fromStdString(*event.transactionId));
+    media_.resumeHeldUploads();
 }
 
 void MatrixRoomService::restoreUnconfirmed(const QString& roomId, Timeline& timeline)
@@ -118,15 +129,16 @@ void MatrixRoomService::resendFailedSends()
             continue;
         // Reactions wait for nothing: what they point at is sent already.
         if (send.type == "m.reaction") {
-            if (!sends_.reacting.contains(send.transactionId))
+            if (!sends_.reacting.contains(send.transactionId) && sends_.backoff.due(send.transactionId))
                 spawn(resendReaction(send));
             continue;
         }
         if (seen.contains(send.roomId))
             continue;
-        // Oldest first: a later one waits for the one before it.
+        // Oldest first: a later one waits for the one before it, also while that one waits to go again.
         seen.insert(send.roomId);
-        if (sends_.busy(send.roomId) || sends_.resending.contains(send.roomId))
+        if (sends_.busy(send.roomId) || sends_.resending.contains(send.roomId)
+            || !sends_.backoff.due(send.transactionId) || media_.mediaSentBefore(send.roomId, send.createdAtMs))
             continue;
         const Timeline* timeline = getOrCreateTimeline(send.roomId);
         const TimelineItem* item = timeline ? timeline->itemOf(send.transactionId.toStdString()) : nullptr;
@@ -137,7 +149,7 @@ void MatrixRoomService::resendFailedSends()
 
 QCoro::Task<void> MatrixRoomService::resendFailed(QString roomId, QString transactionId)
 {
-    const auto retry = messageRetry(roomId, transactionId);
+    const auto retry = echoRetry(roomId, transactionId);
     if (!retry)
         co_return;
     QPointer<MatrixRoomService> self(this);
@@ -152,18 +164,32 @@ QCoro::Task<void> MatrixRoomService::resendFailed(QString roomId, QString transa
     if (!self || generation != serviceGeneration_)
         co_return;
     sends_.resending.remove(roomId);
-    // The next of the room goes at once; after a failure the next sync tries again.
-    if (sent)
-        resendFailedSends();
+    // The next of the room goes at once; after a failure a later sync tries again, once its wait is over.
+    if (!sent) {
+        sends_.backoff.failed(transactionId);
+        co_return;
+    }
+    sends_.backoff.forget(transactionId);
+    resendFailedSends();
 }
 
 QCoro::Task<void> MatrixRoomService::resendReaction(UnconfirmedSend send)
 {
+    QPointer<MatrixRoomService> self(this);
+    const int generation = serviceGeneration_;
+    bool sent = true;
     try {
         co_await sendRecordedReaction(send.roomId, send.content, send.transactionId);
     } catch (const std::exception&) {
+        sent = false;
         debugConsole(QStringLiteral("⚠️ [MatrixRoomService] a kept reaction failed again: ") + send.roomId);
     }
+    if (!self || generation != serviceGeneration_)
+        co_return;
+    if (sent)
+        sends_.backoff.forget(send.transactionId);
+    else
+        sends_.backoff.failed(send.transactionId);
 }
 
 bool MatrixRoomService::discardFailedSend(const QString& roomId, const QString& transactionId)
@@ -172,6 +198,8 @@ bool MatrixRoomService::discardFailedSend(const QString& roomId, const QString& 
     if (!timeline || !timeline->discardFailed(transactionId.toStdString()))
         return false;
     sends_.records.remove(transactionId);
+    sends_.backoff.forget(transactionId);
+    media_.resumeHeldUploads();
     return true;
 }
 

@@ -29,6 +29,26 @@ std::chrono::milliseconds SyncLoop::backoffDelay(int failures)
     return std::min(std::chrono::milliseconds(1000LL << exponent), std::chrono::milliseconds(30000));
 }
 
+std::chrono::milliseconds SyncLoop::retryDelay(const std::exception_ptr& error, int failures)
+{
+    return delayAfter(failureOf(error), failures);
+}
+
+std::chrono::milliseconds SyncLoop::delayAfter(const Failure& failure, int failures)
+{
+    const std::chrono::milliseconds delay = backoffDelay(failures);
+    switch (failure.kind) {
+    case Failure::Kind::unanswered:
+        return std::min(delay, kUnansweredRetry);
+    case Failure::Kind::serverError:
+        return std::max(std::min(delay, kServerErrorRetry), failure.retryAfter);
+    case Failure::Kind::answered:
+    case Failure::Kind::store:
+        break;
+    }
+    return std::max(delay, failure.retryAfter);
+}
+
 void SyncLoop::start()
 {
     if (running_)
@@ -69,6 +89,8 @@ SyncLoop::Failure SyncLoop::failureOf(std::exception_ptr error)
         const int status = matrixError.httpStatus();
         if (!matrixError.retryAfterMs() && (status == 502 || status == 503 || status == 504))
             failure.kind = Failure::Kind::unanswered;
+        else if (status >= 500)
+            failure.kind = Failure::Kind::serverError;
     } catch (const http::HttpError& httpError) {
         failure.message = QString::fromUtf8(httpError.what());
         if (httpError.kind() == http::HttpError::Kind::Network || httpError.kind() == http::HttpError::Kind::TimedOut)
@@ -185,14 +207,8 @@ QCoro::Task<void> SyncLoop::run(std::uint64_t generation)
             co_await QCoro::sleepFor(backoffDelay(storeFailures - 1));
             continue;
         }
-        // A rate-limited answer says how long to wait; never less than the back-off.
-        auto delay = std::max(backoffDelay(failures), failure->retryAfter);
-        if (failure->kind == Failure::Kind::unanswered) {
-            delay = std::min(delay, kUnansweredRetry);
-            ++unanswered;
-        } else {
-            unanswered = 0;
-        }
+        const auto delay = delayAfter(*failure, failures);
+        unanswered = failure->kind == Failure::Kind::unanswered ? unanswered + 1 : 0;
         ++failures;
         co_await QCoro::sleepFor(delay);
     }

@@ -53,6 +53,13 @@ public:
     // While the server gives no answer at all the pause stays this short, so
     // that the sync resumes as soon as it answers again.
     static constexpr std::chrono::milliseconds kUnansweredRetry{2000};
+    // A server that answers with an error of its own (500) is up but failing:
+    // the pause doubles only to this, so the sync resumes within it once the
+    // server mends, without polling a failing server back to back.
+    static constexpr std::chrono::milliseconds kServerErrorRetry{5000};
+    // Pause before the next poll after a round failed with `error`, following
+    // `failures` failed rounds; a rate-limited answer's wait is kept.
+    static std::chrono::milliseconds retryDelay(const std::exception_ptr& error, int failures);
     // Answers kept for a store that takes no writes; past that the loop only retries the store.
     static constexpr std::size_t kUnstoredLimit = 100;
 
@@ -66,13 +73,15 @@ signals:
 
 private:
     struct Failure {
-        enum class Kind { unanswered, answered, store };
+        // No answer, an error of the server, a refusal, or a store that took no write.
+        enum class Kind { unanswered, serverError, answered, store };
         Kind kind;
         QString message;
         std::exception_ptr error;
         std::chrono::milliseconds retryAfter{0};
     };
     static Failure failureOf(std::exception_ptr error);
+    static std::chrono::milliseconds delayAfter(const Failure& failure, int failures);
 
     QCoro::Task<void> run(std::uint64_t generation);
     void setStatus(Status status);

@@ -36,11 +36,38 @@ MediaUploadQueue* RoomMedia::mediaUploadQueue()
         mediaUploads_.close();
     mediaUploadTransport();
     mediaUploads_.open(MediaUploadJournal::instance(), userId);
+    // The room's order holds between texts and media: each waits for what was sent before it.
+    RoomMediaSources* sources = sources_.get();
+    mediaUploads_.queue->setHold(
+        [sources](const MediaUploadJob& job) { return sources->textSentBefore(job.roomId(), job.createdAt()); });
+    QObject::connect(mediaUploads_.queue.get(), &MediaUploadQueue::jobs, &alive_,
+                     [sources] { sources->uploadsChanged(); });
     if (!mediaUploads_.restoredOwners.contains(userId)) {
         mediaUploads_.restoredOwners.insert(userId);
         mediaUploads_.queue->restore();
     }
     return mediaUploads_.queue.get();
+}
+
+bool RoomMedia::mediaSentBefore(const QString& roomId, qint64 timeMs)
+{
+    const MediaUploadQueue* queue = mediaUploadQueue();
+    if (!queue)
+        return false;
+    if (queue->isRestoring())
+        return true;
+    const QList<MediaUploadJob> jobs = queue->snapshot();
+    return std::any_of(jobs.cbegin(), jobs.cend(), [&](const MediaUploadJob& job) {
+        const bool underWay = job.stage() == MediaUploadStage::queued || job.stage() == MediaUploadStage::uploading
+            || job.stage() == MediaUploadStage::sending;
+        return underWay && job.roomId() == roomId && job.createdAt().toMSecsSinceEpoch() < timeMs;
+    });
+}
+
+void RoomMedia::resumeHeldUploads()
+{
+    if (mediaUploads_.queue)
+        mediaUploads_.queue->resume();
 }
 
 MediaUploadTransport& RoomMedia::mediaUploadTransport()

@@ -38,6 +38,10 @@ public:
     // Projects the room's timeline again at once.
     virtual void showTimeline(const QString& roomId) = 0;
     virtual void ensureDirectPeerIsActive(const QString& roomId) = 0;
+    // A text of the room sent before that time is still on its way: a media job after it waits.
+    virtual bool textSentBefore(const QString& roomId, const QDateTime& time) = 0;
+    // The upload jobs changed: a text waiting for one may go.
+    virtual void uploadsChanged() = 0;
 };
 
 // The room service's media: the signed-in account's upload queue, the
@@ -58,6 +62,11 @@ public:
     // Keys, upload and send through the port; yields the event id.
     QCoro::Task<QString> uploadAndSendMedia(MediaUploadRoomPort port, DirectMediaFile file, QString label);
     void resetMediaUploads();
+    // Whether a media job of the room made before that time is still to be sent,
+    // or the queue has not read its journal yet.
+    bool mediaSentBefore(const QString& roomId, qint64 timeMs);
+    // Media jobs held for earlier texts are looked at again.
+    void resumeHeldUploads();
 
 private:
     // None without a client, for an unknown room, or for an encrypted room

@@ -2,6 +2,7 @@
 
 #include "core/rooms/sending/echo_first_send.h"
 #include "core/rooms/sending/message_event_retry.h"
+#include "core/rooms/sending/resend_backoff.h"
 #include "core/rooms/sending/unconfirmed_sends.h"
 
 #include <QHash>
@@ -26,6 +27,10 @@ struct RoomSends {
     QSet<QString> resending;
     // Transaction ids of reactions on their way.
     QSet<QString> reacting;
+    // Spaces the automatic resends of a record that keeps failing.
+    ResendBackoff backoff;
+    // A sync failed since the last one that came through.
+    bool syncFailed = false;
 
     bool busy(const QString& roomId) const { return inFlight.contains(roomId); }
 };

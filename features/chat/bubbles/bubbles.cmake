@@ -18,7 +18,8 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   bubbles/ReactionChips.qml
   bubbles/ReactionUsersSheet.qml
   bubbles/ReplyMediaThumbnail.qml
-  bubbles/ReplyQuote.qml)
+  bubbles/ReplyQuote.qml
+  bubbles/SendFailureLine.qml)
 target_sources(tessaly_features_chat PRIVATE
   bubbles/bubble_content.cpp bubbles/bubble_content.h
   bubbles/call_history_card.cpp bubbles/call_history_card.h

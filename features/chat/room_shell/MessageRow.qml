@@ -345,17 +345,13 @@ Item {
                                     color: row.isMe ? Qt.rgba(1, 1, 1, 0.85) : "#F59E0B"
                                 }
                                 // Why the send failed, next to its retry; the row's menu deletes it.
-                                Text {
-                                    objectName: "sendFailureLine"
-                                    visible: row.status === "error" && !!row.bubble.sendFailure && !timeRow.sendState.retrying
+                                SendFailureLine {
                                     anchors.right: row.isMe ? parent.right : undefined
                                     width: Math.min(implicitWidth, row.frameMaxWidth - 2 * row.inset)
-                                    text: row.bubble.sendFailure || ""
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    font.family: Theme.fontFamily
-                                    font.pixelSize: 10
-                                    color: row.isMe ? Qt.rgba(1, 1, 1, 0.85) : Theme.error
+                                    status: row.status
+                                    reason: row.bubble.sendFailure || ""
+                                    retrying: timeRow.sendState.retrying
+                                    onBubble: row.isMe
                                 }
                                 MessageTimeRow {
                                     id: timeRow

@@ -13,12 +13,15 @@ Item {
     required property int index
     property string roomId
     property string highlightQuery
+    // Retries a failed own reply; tells when the retry ended.
+    property ChatBubbleActions retries
 
     signal longPressed(string eventId)
     signal replyRequested(string eventId)
     signal reactionToggled(string eventId, string key)
     signal profileRequested(string userId, string name, string avatar)
     signal attachmentRequested(string eventId, string fileName)
+    signal retryRequested(string eventId)
 
     readonly property bool isMe: modelData.isMe === true
     readonly property bool notice: modelData.kind === "notice"
@@ -221,6 +224,12 @@ Item {
                     font.italic: true
                     color: row.isMe ? Qt.rgba(1, 1, 1, 0.85) : "#F59E0B"
                 }
+                SendFailureLine {
+                    width: Math.min(implicitWidth, content.width)
+                    status: row.modelData.status
+                    reason: row.modelData.sendFailure || ""
+                    retrying: sendMark.retrying
+                }
                 Row {
                     spacing: 6
                     Text {
@@ -232,11 +241,22 @@ Item {
                         color: row.isMe ? Qt.rgba(1, 1, 1, 0.75) : Theme.textTertiary
                     }
                     MessageSendState {
+                        id: sendMark
                         visible: row.isMe
                         anchors.verticalCenter: parent.verticalCenter
                         status: row.modelData.status
                         isSeen: row.modelData.seen === true
+                        canRetry: row.modelData.canRetry === true
+                        failureReason: row.modelData.sendFailure || ""
                         tint: Qt.rgba(1, 1, 1, 0.8)
+                        onRetryRequested: row.retryRequested(row.modelData.eventId)
+                        Connections {
+                            target: row.retries
+                            function onRetryFinished(eventId, sent) {
+                                if (eventId === row.modelData.eventId)
+                                    sendMark.retryEnded(sent)
+                            }
+                        }
                     }
                     Repeater {
                         model: row.modelData.reactions

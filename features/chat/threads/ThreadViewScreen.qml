@@ -54,6 +54,11 @@ Popup {
         onComposerFocusRequested: composer.focusField()
         onReadMarkRequested: Qt.callLater(list.markRead)
     }
+    // Retries a failed own reply, as the room's bubbles do.
+    ChatBubbleActions {
+        id: sendRetries
+        roomId: screen.roomId
+    }
     ThreadComposerAttachment {
         id: picked
         onFeedback: (text, durationMs) => SnackBar.showTone(messenger, text, durationMs, "error")
@@ -196,6 +201,8 @@ Popup {
                     x: 12
                     width: list.width - 24
                     roomId: screen.roomId
+                    retries: sendRetries
+                    onRetryRequested: eventId => sendRetries.retrySend(eventId)
                     highlightQuery: thread.highlightQuery
                     onLongPressed: eventId => actions.ask(eventId)
                     onReplyRequested: eventId => thread.setReply(eventId)

@@ -153,6 +153,8 @@ QVariantList threadReplyRows(const std::vector<TimelineMessage>& replies, const 
                 {QStringLiteral("timeText"), core::ChatClockFormat::clockForActiveAccount(message.timestamp)},
                 {QStringLiteral("status"), statusName(message.status)},
                 {QStringLiteral("seen"), message.isMe && context.seen && context.seen(message)},
+                {QStringLiteral("canRetry"), message.isMe && context.canRetry && context.canRetry(message)},
+                {QStringLiteral("sendFailure"), message.sendFailure},
                 {QStringLiteral("reactions"), reactionRows(message, kRowReactions)},
                 {QStringLiteral("firstInGroup"), i == 0 && group.showAvatar},
                 {QStringLiteral("lastInGroup"), i + 1 == group.messages.size()},

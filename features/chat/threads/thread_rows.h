@@ -30,12 +30,15 @@ struct ThreadRowContext {
     QString rootEventId;
     QString highlightedEventId;
     std::function<bool(const core::TimelineMessage&)> seen;
+    // A failed own reply whose send can be retried.
+    std::function<bool(const core::TimelineMessage&)> canRetry;
     std::function<QString(const QString& senderId)> senderStatus;
 };
 
 // One row per reply, grouped: eventId, senderId, senderName, senderAvatar,
 // isMe, kind ("image", "attachment", "text" or "notice"), text, mediaUrl,
-// fileName, sizeText, attachmentIcon, timeText, status, seen, reactions (the
+// fileName, sizeText, attachmentIcon, timeText, status, seen, canRetry,
+// sendFailure (why a failed own reply was not sent), reactions (the
 // first three: key, label, mine), firstInGroup, lastInGroup, senderStatus,
 // quote (shown, senderName, text, isMedia, target) and highlighted.
 QVariantList threadReplyRows(const std::vector<core::TimelineMessage>& replies, const ThreadRowContext& context);

@@ -272,6 +272,9 @@ QVariantList ThreadViewController::replies() const
         .seen = [rooms, roomId](const TimelineMessage& message) {
             return rooms && !rooms->getMessageReaders(roomId, message).isEmpty();
         },
+        .canRetry = [rooms, roomId](const TimelineMessage& message) {
+            return rooms && bool(rooms->messageRetry(roomId, message.eventId));
+        },
         .senderStatus = [&room](const QString& senderId) {
             return core::MatrixRoomService::senderAccountStatusLabel(room, senderId).value_or(QString());
         }};

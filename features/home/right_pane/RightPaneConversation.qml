@@ -119,6 +119,7 @@ Item {
                 onReplyRequested: eventId => view.threads.composer.setReply(eventId)
                 onAttachmentRequested: (eventId, fileName) => bubbles.downloadFile(eventId, fileName, "", view)
                 onRetryRequested: eventId => bubbles.retrySend(eventId)
+                retries: bubbles
             }
             onMovementEnded: if (view.atEnd) view.conversation.refreshReceipt()
         }

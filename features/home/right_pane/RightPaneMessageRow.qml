@@ -22,6 +22,8 @@ Item {
     signal replyRequested(string eventId)
     signal attachmentRequested(string eventId, string fileName)
     signal retryRequested(string eventId)
+    // Tells when a retry of a failed own reply ended.
+    property ChatBubbleActions retries
 
     readonly property bool hovering: hover.hovered
     objectName: isRoot ? "paneRootRow" : "paneReply_" + (message.eventId || "")
@@ -64,11 +66,20 @@ Item {
                 }
                 SenderAccountStatusBadge { label: row.message.senderStatus || "" }
                 MessageSendState {
+                    id: sendMark
                     visible: !row.isRoot && row.message.isMe === true
                     status: row.message.status || "synced"
                     isSeen: row.message.seen === true
                     canRetry: row.message.canRetry === true
+                    failureReason: row.message.sendFailure || ""
                     onRetryRequested: row.retryRequested(row.message.eventId)
+                    Connections {
+                        target: row.retries
+                        function onRetryFinished(eventId, sent) {
+                            if (eventId === row.message.eventId)
+                                sendMark.retryEnded(sent)
+                        }
+                    }
                 }
                 Text { objectName: "paneMessageTime"; text: row.message.timeText || ""; textFormat: Text.PlainText; font: Theme.labelSmall; color: Theme.textTertiary }
             }
@@ -122,6 +133,14 @@ Item {
                 selectable: true
                 onSecondaryClicked: row.menuRequested(row, row.message.eventId)
             }
+            SendFailureLine {
+                Layout.fillWidth: true
+                // The root's mark is not shown here either.
+                status: row.isRoot ? "" : (row.message.status || "synced")
+                reason: row.message.sendFailure || ""
+                retrying: sendMark.retrying
+                onBubble: false
+            }
             RightPaneReactionChips {
                 Layout.fillWidth: true
                 reactions: row.message.reactions || []
@@ -132,7 +151,8 @@ Item {
 
     Rectangle {
         objectName: "paneHoverToolbar"
-        visible: row.hovering
+        // Nothing reacts to or answers a message the server never took; the bar would hide its retry.
+        visible: row.hovering && row.message.status !== "error"
         z: 2
         anchors.right: parent.right
         anchors.rightMargin: 8

@@ -251,6 +251,7 @@ QVariantList PaneThreadConversation::rows() const
         row.insert(QStringLiteral("seen"),
                    message.isMe && rooms && !rooms->getMessageReaders(roomId_, message).isEmpty());
         row.insert(QStringLiteral("canRetry"), message.isMe && rooms && bool(rooms->messageRetry(roomId_, message.eventId)));
+        row.insert(QStringLiteral("sendFailure"), message.sendFailure);
         list.append(row);
     }
     return list;

@@ -1,4 +1,6 @@
 #include "core/matrix/matrix_service.h"
+#include "core/media/media_upload_journal.h"
+#include "core/media/media_upload_queue.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/room_sessions.h"
 #include "core/rooms/sending/send_failure.h"
@@ -8,6 +10,7 @@
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/timeline.h"
+#include "tests/core/media/media_upload_queue_waits.h"
 #include "tests/core/rooms/sending/send_failure_of.h"
 #include "tests/core/rooms/sending/server_bodies.h"
 #include "tests/core/security/session_sandbox.h"
@@ -18,6 +21,7 @@
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -113,6 +117,17 @@ protected:
         if (invitee)
             body["invite"] = Json::array({*invitee});
         return openRoomWith(body);
+    }
+
+    // A room's creation body, encrypted from the start when asked.
+    static Json roomBody(const char* name, bool encrypted)
+    {
+        Json body = {{"name", name}};
+        if (encrypted)
+            body["initial_state"] = Json::array({{{"type", "m.room.encryption"},
+                                                  {"state_key", ""},
+                                                  {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}});
+        return body;
     }
 
     QString openRoomWith(const Json& body)
@@ -715,6 +730,140 @@ TEST_F(RoomSendingTest, TextsSentDuringAServerOutageGoOnceEachInTheirOrderWhenIt
             if (text.starts_with("Trong lúc mất mạng"))
                 sent.push_back(text);
         EXPECT_EQ(sent, bodies);
+        awaitTask(session().logout());
+    }
+}
+
+TEST_F(RoomSendingTest, AKeptSendThatKeepsFailingWaitsLongerEachTimeButTheUsersRetryGoesAtOnceInAClearAndAnEncryptedRoom)
+{
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted room" : "clear room");
+        start();
+        const QString roomId = openRoomWith(roomBody("Chờ gửi lại", encrypted));
+        const QString otherRoomId = openRoom();
+        openTimeline(roomId);
+        const std::string text = "Máy chủ đang lỗi";
+        // The server fails every send of the room, for a reason a repeat may mend.
+        testing::refuseDevserverRequests(server_->url(), QUrl::toPercentEncoding(roomId).toStdString() + "/send/",
+                                         {{"errcode", "M_UNKNOWN"}, {"status", 500}});
+        QElapsedTimer clock;
+        clock.start();
+        failureOf(rooms().sendTextMessage(roomId, QString::fromStdString(text)));
+        const QString txn = QString::fromStdString(echoTransactionId(text));
+        ASSERT_TRUE(rooms().unconfirmedSend(txn));
+        ASSERT_FALSE(rooms().unconfirmedSend(txn)->lasting);
+
+        // Syncs come one after another while the other room talks.
+        int syncs = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&client(), &platform::matrix::MatrixClient::synced, [&syncs] { ++syncs; });
+        for (int i = 0; i < 8; ++i) {
+            const int before = syncs;
+            awaitTask(rooms().sendTextMessage(otherRoomId, QStringLiteral("Phòng kia %1").arg(i)));
+            ASSERT_TRUE(untilSynced([&] { return syncs > before; }));
+        }
+        QObject::disconnect(counting);
+        // The waits after each failed resend are 2 s, 4 s, 8 s...: what fits into the time that passed.
+        const qint64 elapsedMs = clock.elapsed();
+        long long possible = 2; // the user's own send and the first resend, which waits for nothing
+        for (qint64 waited = 2000; waited <= elapsedMs; waited = 2 * waited + 2000)
+            ++possible;
+        const long long attempts = testing::devserverRefusedCount(server_->url());
+        EXPECT_GE(attempts, 1);
+        EXPECT_LE(attempts, possible) << "sent again at every sync: " << attempts << " in " << elapsedMs << " ms";
+        EXPECT_TRUE(rooms().unconfirmedSend(txn)) << "still kept";
+
+        // The user's retry does not wait: the server takes it at once, and it goes once.
+        testing::clearDevserverRefusals(server_->url());
+        const auto retry = rooms().messageRetry(roomId, txn);
+        if (retry) {
+            const QString eventId = awaitTask(retry());
+            EXPECT_EQ(storedIds(roomId, text), std::vector{eventId.toStdString()});
+        } else {
+            // A resend of its own was on its way at that moment; it goes once as well.
+            ASSERT_TRUE(untilSynced([&] { return !rooms().unconfirmedSend(txn); }));
+            EXPECT_EQ(storedIds(roomId, text).size(), 1u);
+        }
+        EXPECT_FALSE(rooms().unconfirmedSend(txn));
+        awaitTask(session().logout());
+    }
+}
+
+TEST_F(RoomSendingTest, TextsAndMediaOfARoomGoInTheOrderTheyWereSentWhenTheyGoAgainInAClearAndAnEncryptedRoom)
+{
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted room" : "clear room");
+        // The server holds the answer to the first upload.
+        start({QStringLiteral("--hold-path"), QStringLiteral("/_matrix/media/v3/upload"),
+               QStringLiteral("--hold-first"), QStringLiteral("1")});
+        const QString roomId = openRoomWith(roomBody("Thứ tự", encrypted));
+        const QString otherRoomId = openRoom();
+        openTimeline(roomId);
+        const std::string sendsOfRoom = QUrl::toPercentEncoding(roomId).toStdString() + "/send/";
+        MediaUploadQueue* queue = rooms().mediaUploadQueue();
+        ASSERT_TRUE(queue);
+        const auto enqueue = [&](const QString& id, const char* fileName) {
+            const QByteArray bytes = QByteArray(2048, 'x') + id.toUtf8();
+            const MediaUploadJob job = MediaUploadJob::queued({.id = id,
+                                                               .roomId = roomId,
+                                                               .kind = MediaUploadKind::file,
+                                                               .fileName = QString::fromUtf8(fileName),
+                                                               .mimeType = QStringLiteral("text/plain"),
+                                                               .sizeBytes = bytes.size(),
+                                                               .createdAt = QDateTime::currentDateTimeUtc()});
+            // Without a credential store the journal keeps the job in memory only; it goes all the same.
+            const MediaUploadJournalRejection outcome = awaitTask(queue->enqueue(job, bytes));
+            EXPECT_TRUE(outcome == MediaUploadJournalRejection::none
+                        || outcome == MediaUploadJournalRejection::unavailable);
+        };
+        const auto sent = [&](const QString& id) {
+            return awaitTask(testing::queueReaches(queue, testing::jobInStage(id, MediaUploadStage::sent)));
+        };
+        // Lets a sync of the other room come through.
+        const auto syncOnce = [&](const QString& said) {
+            int syncs = 0;
+            const QMetaObject::Connection counting =
+                QObject::connect(&client(), &platform::matrix::MatrixClient::synced, [&syncs] { ++syncs; });
+            awaitTask(rooms().sendTextMessage(otherRoomId, said));
+            EXPECT_TRUE(untilSynced([&] { return syncs > 0; }));
+            QObject::disconnect(counting);
+        };
+
+        // A file on its way, then a text the server fails: the text goes again only after the file.
+        enqueue(QStringLiteral("first-file"), "tệp trước.txt");
+        ASSERT_EQ(testing::awaitHeldAnswers(server_->url()), 1);
+        testing::refuseDevserverRequests(server_->url(), sendsOfRoom, {{"errcode", "M_UNKNOWN"}, {"status", 500}});
+        failureOf(rooms().sendTextMessage(roomId, QStringLiteral("Chữ sau tệp")));
+        const QString afterFile = QString::fromStdString(echoTransactionId("Chữ sau tệp"));
+        testing::clearDevserverRefusals(server_->url());
+        syncOnce(QStringLiteral("Đồng bộ 1"));
+        EXPECT_TRUE(storedIds(roomId, "Chữ sau tệp").empty()) << "the text went before the file sent before it";
+        testing::releaseHeldAnswers(server_->url());
+        ASSERT_TRUE(sent(QStringLiteral("first-file")));
+        ASSERT_TRUE(untilSynced([&] { return !rooms().unconfirmedSend(afterFile); }));
+
+        // A text the server fails, then a file: the file waits for the text's retry.
+        testing::refuseDevserverRequests(server_->url(), sendsOfRoom, {{"errcode", "M_UNKNOWN"}, {"status", 500}});
+        failureOf(rooms().sendTextMessage(roomId, QStringLiteral("Chữ trước tệp")));
+        const std::string beforeFile = echoTransactionId("Chữ trước tệp");
+        ASSERT_TRUE(awaitFailed(beforeFile));
+        enqueue(QStringLiteral("second-file"), "tệp sau.txt");
+        syncOnce(QStringLiteral("Đồng bộ 2"));
+        const std::optional<MediaUploadJob> waiting = testing::jobIn(queue->snapshot(), QStringLiteral("second-file"));
+        ASSERT_TRUE(waiting);
+        EXPECT_EQ(waiting->stage(), MediaUploadStage::queued) << "the file went before the text sent before it";
+        testing::clearDevserverRefusals(server_->url());
+        if (const auto retry = rooms().messageRetry(roomId, QString::fromStdString(beforeFile)))
+            awaitTask(retry());
+        else // a resend of its own was on its way
+            ASSERT_TRUE(untilSynced([&] { return !rooms().unconfirmedSend(QString::fromStdString(beforeFile)); }));
+        ASSERT_TRUE(sent(QStringLiteral("second-file")));
+
+        std::vector<std::string> order;
+        for (const auto& [id, text] : serverBodies(client(), roomId))
+            if (text.starts_with("Chữ") || text.starts_with("tệp"))
+                order.push_back(text);
+        EXPECT_EQ(order, (std::vector<std::string>{"tệp trước.txt", "Chữ sau tệp", "Chữ trước tệp", "tệp sau.txt"}));
         awaitTask(session().logout());
     }
 }

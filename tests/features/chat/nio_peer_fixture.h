@@ -1,10 +1,13 @@
 #pragma once
 
 #include "tests/core/rooms/room_service_fixture.h"
+#include "tests/core/rooms/sending/server_bodies.h"
+#include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/nio_peer_process.h"
 #include "tests/support/await_ceiling.h"
 
 #include <QTest>
+#include <QUrl>
 
 namespace tessaly::features::chat {
 
@@ -20,6 +23,37 @@ protected:
     }
 
     QString url() const { return server_.url().toString(); }
+    // Our thread reply, refused by the server for lack of the right to send:
+    // the id of its failed message, with the refusal lifted again.
+    QString refusedThreadReply(const QString& roomId, const QString& rootId, const QString& body)
+    {
+        tessaly::testing::refuseDevserverRequests(server_.url(), QUrl::toPercentEncoding(roomId).toStdString() + "/send/",
+                                                  {{"errcode", "M_FORBIDDEN"}, {"status", 403}});
+        EXPECT_ANY_THROW(tessaly::testing::awaitTask(rooms().sendThreadReply(roomId, rootId, body)));
+        tessaly::testing::clearDevserverRefusals(server_.url());
+        for (const core::TimelineMessage& message : rooms().getCachedMessages(roomId))
+            if (message.body == body && message.status == core::MessageStatus::error)
+                return message.eventId;
+        return {};
+    }
+    // The failed message went on its retry, and the server holds it once.
+    ::testing::AssertionResult sentOnceAfterRetry(const QString& roomId, const QString& failedId, const QString& body,
+                                                  const std::function<void()>& settle)
+    {
+        const bool sent = QTest::qWaitFor(
+            [&] {
+                settle();
+                const std::optional<core::TimelineMessage> message = rooms().getMessageById(roomId, failedId);
+                return !message || message->status != core::MessageStatus::error;
+            },
+            tessaly::testing::kAwaitCeilingMs);
+        if (!sent)
+            return ::testing::AssertionFailure() << "the retry never went";
+        const std::size_t copies = core::serverIdsWithBody(client(), roomId, body.toStdString()).size();
+        if (copies != 1)
+            return ::testing::AssertionFailure() << "the server holds " << copies << " copies";
+        return ::testing::AssertionSuccess();
+    }
     // Our room with the peer joined in it, its timeline open for the test.
     QString sharedRoom(const char* name)
     {

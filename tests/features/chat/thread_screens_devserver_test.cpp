@@ -268,5 +268,43 @@ TEST_F(ThreadViewSceneDevserverTest, ThePeersRepliesShowWithTheirForwardReaction
     EXPECT_EQ(profile->property("roomId").toString(), roomId);
 }
 
+TEST_F(ThreadViewSceneDevserverTest, AFailedReplySaysWhyAndItsRetrySendsItOnceInAClearAndAnEncryptedRoom)
+{
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted room" : "clear room");
+        const QString roomId = createRoom(encrypted ? "Luồng mã hoá" : "Luồng", encrypted);
+        rooms().retainRoomTimeline(roomId);
+        rooms().getOrCreateTimeline(roomId);
+        const QString root = awaitTask(rooms().sendTextMessage(roomId, QStringLiteral("Gốc của luồng")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rooms().getMessageById(roomId, root).has_value(); },
+                                    tessaly::testing::kAwaitCeilingMs));
+        const QString body = QStringLiteral("Phản hồi bị từ chối");
+        const QString failedId = refusedThreadReply(roomId, root, body);
+        ASSERT_FALSE(failedId.isEmpty());
+
+        QQuickItem* view = openView(roomId, root);
+        ASSERT_NE(view, nullptr);
+        QQuickItem* row = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                settle();
+                row = find(QStringLiteral("threadReply_") + failedId, view);
+                return row != nullptr;
+            },
+            tessaly::testing::kAwaitCeilingMs));
+        QQuickItem* line = find(QStringLiteral("sendFailureLine"), row);
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(shown(line));
+        EXPECT_EQ(line->property("text").toString(), QStringLiteral("Bạn không có quyền gửi tin nhắn trong phòng này."));
+        EXPECT_EQ(line->property("textFormat").toInt(), int(Qt::PlainText));
+        shoot(encrypted ? QStringLiteral("thread_view_failed_reply_encrypted") : QStringLiteral("thread_view_failed_reply"));
+
+        // The user's retry goes once the server allows it, once.
+        click(item(QStringLiteral("sendStateRetry"), row));
+        EXPECT_TRUE(sentOnceAfterRetry(roomId, failedId, body, [this] { settle(); }));
+        closePopup(QStringLiteral("threadViewScreen"));
+    }
+}
+
 } // namespace
 } // namespace tessaly::features::chat

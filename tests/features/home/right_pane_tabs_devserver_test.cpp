@@ -354,5 +354,37 @@ TEST_F(RightPaneTabsDevserverTest, ThePinnedTabCountsEveryPinShowsWhatItCanAndUn
     EXPECT_FALSE(shown(item(QStringLiteral("threadsMarkAllRead"))));
 }
 
+TEST_F(RightPaneTabsDevserverTest, AFailedPaneReplySaysWhyAndItsRetrySendsItOnceInAClearAndAnEncryptedRoom)
+{
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted room" : "clear room");
+        const QString roomId = createRoom(encrypted ? "Bảng mã hoá" : "Bảng", encrypted);
+        rooms().retainRoomTimeline(roomId);
+        rooms().getOrCreateTimeline(roomId);
+        const QString root = sendOwn(roomId, QStringLiteral("Gốc trong bảng"));
+        awaitTask(rooms().sendThreadReply(roomId, root, QStringLiteral("Phản hồi đã gửi")));
+        const QString body = QStringLiteral("Phản hồi bị từ chối trong bảng");
+        const QString failedId = refusedThreadReply(roomId, root, body);
+        ASSERT_FALSE(failedId.isEmpty());
+
+        showPane(roomId, QStringLiteral("threads"));
+        threads().openThread(root);
+        const QString rowName = QStringLiteral("paneReply_") + failedId;
+        ASSERT_TRUE(waitShown(rowName));
+        QQuickItem* line = find(QStringLiteral("sendFailureLine"), item(rowName));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(shown(line));
+        EXPECT_EQ(line->property("text").toString(), QStringLiteral("Bạn không có quyền gửi tin nhắn trong phòng này."));
+        EXPECT_EQ(line->property("textFormat").toInt(), int(Qt::PlainText));
+        shoot(encrypted ? QStringLiteral("right_pane_failed_reply_encrypted") : QStringLiteral("right_pane_failed_reply"));
+
+        // The retry goes once the server allows it, once, and its mark ends sending.
+        QQuickItem* retry = find(QStringLiteral("sendStateRetry"), item(rowName));
+        ASSERT_TRUE(shown(retry));
+        tessaly::testing::clickQuickItem(view_.window(), retry);
+        EXPECT_TRUE(sentOnceAfterRetry(roomId, failedId, body, [this] { settle(); }));
+    }
+}
+
 } // namespace
 } // namespace tessaly::features::home

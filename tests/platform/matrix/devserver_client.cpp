@@ -24,7 +24,7 @@ int callHold(const QUrl& server, const QByteArray& method, const QString& hook, 
     return Json::parse(answer.body.toStdString()).value(count, 0);
 }
 
-void callRefusal(const QUrl& server, const QString& hook, const Json& body)
+Json callRefusal(const QUrl& server, const QString& hook, const Json& body)
 {
     platform::http::HttpClient http;
     platform::http::HttpRequest request{"POST", server.resolved(QUrl(QStringLiteral("/_devserver/refuse/v1/") + hook))};
@@ -33,6 +33,7 @@ void callRefusal(const QUrl& server, const QString& hook, const Json& body)
     const platform::http::HttpResponse answer = awaitTask(http.send(std::move(request)));
     if (answer.status != 200)
         throw std::runtime_error("the devserver took no refusal: " + answer.body.toStdString());
+    return Json::parse(answer.body.toStdString());
 }
 
 } // namespace
@@ -73,6 +74,11 @@ void refuseDevserverRequests(const QUrl& server, const std::string& path, Json r
 void clearDevserverRefusals(const QUrl& server)
 {
     callRefusal(server, QStringLiteral("clear"), Json::object());
+}
+
+long long devserverRefusedCount(const QUrl& server)
+{
+    return callRefusal(server, QStringLiteral("count"), Json::object()).value("refused", 0LL);
 }
 
 std::optional<Json> inventDevserverDevice(const QUrl& server, const std::string& userId,

@@ -29,6 +29,8 @@ int releaseHeldAnswers(const QUrl& server);
 // `rule` describes ("errcode", "status", "retry_after_ms", "count"), until cleared.
 void refuseDevserverRequests(const QUrl& server, const std::string& path, platform::matrix::Json rule);
 void clearDevserverRefusals(const QUrl& server);
+// How many requests the devserver refused since it started.
+long long devserverRefusedCount(const QUrl& server);
 
 // Has the devserver put a device of its own making into the user's list; its device keys, or
 // nothing when the server refused.

@@ -1,5 +1,6 @@
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
+#include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/storage/sqlite_error.h"
 #include "platform/matrix/sync_loop.h"
@@ -48,6 +49,40 @@ TEST(SyncLoopTest, BackoffDoublesUpToThirtySeconds)
     const std::pair<int, long long> table[] = {{0, 1000}, {1, 2000}, {2, 4000}, {4, 16000}, {5, 30000}, {12, 30000}};
     for (const auto& [failures, ms] : table)
         EXPECT_EQ(SyncLoop::backoffDelay(failures).count(), ms) << failures;
+}
+
+TEST(SyncLoopTest, TheRetryWaitsLongestAfterARefusalAndShortlyWhileTheServerIsDownOrFailing)
+{
+    const auto server = [](int status, std::optional<long long> retryAfterMs = std::nullopt) {
+        std::string body = R"({"errcode":"M_UNKNOWN")";
+        if (retryAfterMs)
+            body += R"(,"retry_after_ms":)" + std::to_string(*retryAfterMs);
+        return std::make_exception_ptr(MatrixError::fromResponse(status, QByteArray::fromStdString(body + "}")));
+    };
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        int failures;
+        long long ms;
+    };
+    const Case cases[] = {
+        // Another poll soon would be refused alike: back off to 30 s.
+        {"forbidden", server(403), 0, 1000},
+        {"forbidden, often", server(403), 5, 30000},
+        // No answer at all: polled again within 2 s, so the server's return shows at once.
+        {"connection refused", std::make_exception_ptr(http::HttpError(http::HttpError::Kind::Network, "refused")), 9,
+         2000},
+        {"gateway: the server behind it is down", server(502), 9, 2000},
+        // Up but failing: doubling to 5 s, not to 30 s.
+        {"server error", server(500), 1, 2000},
+        {"server error, often", server(500), 3, 5000},
+        {"server error, very often", server(500), 9, 5000},
+        // A rate limit's own wait is kept whatever the status.
+        {"busy with a wait", server(503, 12000), 9, 12000},
+        {"rate limited", server(429, 40000), 0, 40000},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(SyncLoop::retryDelay(row.error, row.failures).count(), row.ms) << row.name;
 }
 
 TEST(SyncLoopTest, MalformedSyncIsAnErrorOfThatSyncAndTheLoopResumesFromTheStore)

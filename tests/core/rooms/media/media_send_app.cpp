@@ -15,10 +15,18 @@
 //     or "failed <job id> <reason>" once the job ended.
 //   media_send_app <data folder> <keychain service> <homeserver> <user> logout <room id>
 //     signs out, which leaves nothing of the account in the credential store.
+//   media_send_app <data folder> <keychain service> <homeserver> <user> chat <room id>
+//     reads lines from stdin: "send <text>" queues a text, sent once the one
+//     before it was answered, as the composer waits; "settle <seconds>" waits
+//     until no send is left unconfirmed and exits 0 (1 when some are left).
+//     Prints "synced <ms since epoch>" at each sync, "sent <text>" and
+//     "failed <text>: <reason>" as the sends end, and "unconfirmed <count>".
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
 #include "core/media/media_upload_queue.h"
 #include "core/rooms/matrix_room_service.h"
+#include "core/rooms/sending/message_send_exception.h"
+#include "core/services/spawn_task.h"
 #include "core/rooms/room_sessions.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/draft_storage.h"
@@ -29,10 +37,16 @@
 #include "tests/support/next_signal.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 
+#include <deque>
 #include <iostream>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -124,6 +138,92 @@ QCoro::Task<int> enqueue(core::MediaUploadQueue* queue, QString roomId, QString 
     co_return sent ? 0 : 1;
 }
 
+// The texts typed into the room one after another, each sent once the one before it was answered.
+class Chat : public QObject {
+public:
+    explicit Chat(QString roomId) : roomId_(std::move(roomId))
+    {
+        connect(&session().client(), &platform::matrix::MatrixClient::synced, this, [] {
+            say(QStringLiteral("synced ") + QString::number(QDateTime::currentMSecsSinceEpoch()));
+        });
+    }
+
+    void command(const QString& line)
+    {
+        if (line.startsWith(QStringLiteral("send "))) {
+            waiting_.push_back(line.mid(5));
+            next();
+        } else if (line.startsWith(QStringLiteral("settle "))) {
+            settleBy_ = QDateTime::currentMSecsSinceEpoch() + line.mid(7).toLongLong() * 1000;
+            settle();
+        }
+    }
+
+private:
+    void next()
+    {
+        if (sending_ || waiting_.empty())
+            return;
+        sending_ = true;
+        const QString text = waiting_.front();
+        waiting_.pop_front();
+        core::spawn(send(this, roomId_, text));
+    }
+
+    static QCoro::Task<void> send(QPointer<Chat> self, QString roomId, QString text)
+    {
+        try {
+            co_await rooms().sendTextMessage(roomId, text);
+            say(QStringLiteral("sent ") + text);
+        } catch (const core::MessageSendException& failure) {
+            say(QStringLiteral("failed ") + text + QStringLiteral(": ") + failure.message());
+        } catch (const std::exception& failure) {
+            say(QStringLiteral("failed ") + text + QStringLiteral(": ") + QString::fromUtf8(failure.what()));
+        }
+        if (!self)
+            co_return;
+        self->sending_ = false;
+        self->next();
+    }
+
+    void settle()
+    {
+        const qsizetype left = rooms().unconfirmedSends().size() + qsizetype(waiting_.size()) + (sending_ ? 1 : 0);
+        if (left == 0 || QDateTime::currentMSecsSinceEpoch() >= settleBy_) {
+            say(QStringLiteral("unconfirmed ") + QString::number(left));
+            // Not every stream: stdin's lock is held by its reader.
+            std::fflush(stdout);
+            std::_Exit(left == 0 ? 0 : 1);
+        }
+        QTimer::singleShot(200, this, [this] { settle(); });
+    }
+
+    QString roomId_;
+    std::deque<QString> waiting_;
+    bool sending_ = false;
+    qint64 settleBy_ = 0;
+};
+
+// Hands stdin's lines to the chat on the event loop; never returns.
+QCoro::Task<int> chat(QString roomId)
+{
+    // The room is open, as on the screen, with the sends an earlier run left.
+    rooms().retainRoomTimeline(roomId);
+    rooms().getOrCreateTimeline(roomId);
+    co_await rooms().unconfirmedSendsWritten();
+    auto* texts = new Chat(roomId);
+    std::thread([texts] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            const QString command = QString::fromStdString(line);
+            QMetaObject::invokeMethod(texts, [texts, command] { texts->command(command); }, Qt::QueuedConnection);
+        }
+    }).detach();
+    co_await testing::holdsBy(&session().client(), &platform::matrix::MatrixClient::synced, [] { return false; },
+                              std::chrono::hours(24));
+    co_return 1;
+}
+
 QCoro::Task<int> run(QStringList args)
 {
     const QString& command = args.at(5);
@@ -139,6 +239,8 @@ QCoro::Task<int> run(QStringList args)
         co_await session().logout();
         co_return 0;
     }
+    if (command == QLatin1String("chat"))
+        co_return co_await chat(roomId);
     core::MediaUploadQueue* queue = rooms().mediaUploadQueue();
     if (command == QLatin1String("enqueue") && args.size() == 10) {
         const int outcome = co_await enqueue(queue, roomId, args.at(7), args.at(8), args.at(9));
