@@ -1,7 +1,8 @@
 // The first room key share to 300 devices: how long each step of the
 // sender's machine holds the calling thread, the longest of them, and
 // whether every recipient reads the message; once with the Olm work on the
-// caller's thread, once on a worker.
+// caller's thread, once on a worker. Then the receiving side of as many
+// room keys, which the caller's thread still decrypts.
 #include "crypto_machine_fixture.h"
 
 #include <algorithm>
@@ -119,6 +120,26 @@ int share(bool onWorker)
     return readers == static_cast<int>(recipients.size()) ? 0 : 1;
 }
 
+// The other direction, still on the caller's thread: one sync bringing a
+// room key from each of the 300 devices, each in a new Olm session.
+void receive()
+{
+    FakeHomeserver server;
+    CryptoMachine& receiver = server.signIn(kSender, "SENDER", StoreKind::sqlite);
+    for (int u = 0; u < kUsers; ++u) {
+        const std::string user = "@member" + std::to_string(u) + ":example.org";
+        for (int d = 0; d < kDevicesPerUser; ++d) {
+            CryptoMachine& device = server.signIn(user, "DEV" + std::to_string(d));
+            server.shareRoomKey(device, "!room" + std::to_string(u) + "-" + std::to_string(d) + ":example.org",
+                                {user, kSender});
+        }
+    }
+    const Clock::time_point start = Clock::now();
+    const CryptoSyncOutput output = server.sync(receiver);
+    std::printf("one sync with %zu room keys in new Olm sessions: %.1f ms on the caller's thread\n",
+                output.roomKeys.size(), msSince(start));
+}
+
 } // namespace
 
 int main()
@@ -127,5 +148,6 @@ int main()
     const int failedHere = share(false);
     std::printf("Olm work on a worker thread:\n");
     const int failedThere = share(true);
+    receive();
     return failedHere + failedThere;
 }
