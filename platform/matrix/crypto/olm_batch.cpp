@@ -20,8 +20,8 @@ OlmBatch::~OlmBatch()
         wipeString(message.plaintext);
 }
 
-OlmBatch::OlmBatch(OlmBatch&&) noexcept = default;
-OlmBatch& OlmBatch::operator=(OlmBatch&&) noexcept = default;
+OlmBatch::OlmBatch(OlmBatch&&) = default;
+OlmBatch& OlmBatch::operator=(OlmBatch&&) = default;
 
 void OlmBatch::run()
 {

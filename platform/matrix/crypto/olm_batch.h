@@ -41,8 +41,8 @@ public:
 
     OlmBatch(PickleKey pickleKey, std::optional<OlmAccountHolder> account);
     ~OlmBatch();
-    OlmBatch(OlmBatch&&) noexcept;
-    OlmBatch& operator=(OlmBatch&&) noexcept;
+    OlmBatch(OlmBatch&&);
+    OlmBatch& operator=(OlmBatch&&);
 
     void run();
 
