@@ -10,6 +10,8 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace tessaly::platform::matrix {
@@ -125,9 +127,10 @@ crypto::CryptoMachineOptions withBackupKeySecret(crypto::CryptoMachineOptions op
 
 ClientEncryption::ClientEncryption(std::shared_ptr<MatrixApi> api, MatrixStore& store,
                                    std::unique_ptr<crypto::CryptoStore> cryptoStore,
-                                   crypto::CryptoMachineOptions options)
+                                   crypto::CryptoMachineOptions options, OlmWorker olmWorker)
     : api_(std::move(api)), store_(store), cryptoStore_(std::move(cryptoStore)),
-      machine_(std::make_unique<crypto::CryptoMachine>(*cryptoStore_, withBackupKeySecret(std::move(options), this)))
+      machine_(std::make_unique<crypto::CryptoMachine>(*cryptoStore_, withBackupKeySecret(std::move(options), this))),
+      olmWorker_(olmWorker ? std::move(olmWorker) : OlmWorker(runOffThread))
 {
     restoreBackupKey();
     trackStoredRooms();
@@ -263,11 +266,42 @@ QCoro::Task<void> ClientEncryption::send(OutgoingRequest request)
             backupUploadFailed(request.backupVersion);
         std::rethrow_exception(failure);
     }
-    machine_->markRequestAsSent(request.requestId, answer);
+    if (request.kind == OutgoingRequest::Kind::keysClaim)
+        co_await takeClaimAnswer(request.requestId, std::move(answer));
+    else
+        machine_->markRequestAsSent(request.requestId, answer);
+    if (!self)
+        co_return;
     for (const std::string& userId : machine_->takeIdentityChanges())
         Q_EMIT identityChanged(userId);
     if (request.kind == OutgoingRequest::Kind::keysQuery)
         Q_EMIT devicesQueried(queriedUsers(request.body));
+}
+
+QCoro::Task<void> ClientEncryption::takeClaimAnswer(std::string requestId, Json answer)
+{
+    QPointer<ClientEncryption> self(this);
+    std::optional<crypto::OlmBatch> batch = machine_->prepareClaimAnswer(requestId, answer);
+    if (!batch)
+        co_return;
+    // A copy: a worker that is a capturing coroutine lambda must outlive this object's own.
+    OlmWorker worker = olmWorker_;
+    std::optional<crypto::OlmBatch> opened;
+    std::exception_ptr failure;
+    try {
+        opened.emplace(co_await worker(std::move(*batch)));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Signed out meanwhile: the new sessions go with the batch; the closed store is not touched.
+    if (!self)
+        co_return;
+    if (failure) {
+        // The next claim may go.
+        machine_->markRequestFailed(requestId);
+        std::rethrow_exception(failure);
+    }
+    machine_->finishClaimAnswer(std::move(*opened));
 }
 
 void ClientEncryption::acknowledgeIdentityChange(const std::string& userId)
@@ -418,7 +452,11 @@ QCoro::Task<void> ClientEncryption::prepareRoom(std::string roomId)
             if (!self)
                 co_return;
         }
-        std::vector<OutgoingRequest> shares = machine_->shareRoomKey(roomId, users, *settings);
+        OlmWorker worker = olmWorker_; // outlives this object, as above
+        crypto::OlmBatch shared = co_await worker(machine_->prepareRoomKeyShare(roomId, users, *settings));
+        if (!self)
+            co_return;
+        std::vector<OutgoingRequest> shares = machine_->finishRoomKeyShare(std::move(shared));
         for (OutgoingRequest& share : shares) {
             co_await send(std::move(share));
             if (!self)

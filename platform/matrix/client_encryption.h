@@ -4,6 +4,7 @@
 #include "platform/matrix/crypto/pk_holders.h"
 #include "platform/matrix/decrypted_event.h"
 #include "platform/matrix/matrix_api.h"
+#include "platform/matrix/olm_batch_worker.h"
 #include "platform/matrix/outgoing_room_event.h"
 #include "platform/matrix/sync_changes.h"
 #include "platform/matrix/wait_list.h"
@@ -34,8 +35,10 @@ public:
 class ClientEncryption : public QObject {
     Q_OBJECT
 public:
+    // The Olm work of room key shares and claimed sessions goes to `olmWorker` (runOffThread when empty).
     ClientEncryption(std::shared_ptr<MatrixApi> api, MatrixStore& store,
-                     std::unique_ptr<crypto::CryptoStore> cryptoStore, crypto::CryptoMachineOptions options);
+                     std::unique_ptr<crypto::CryptoStore> cryptoStore, crypto::CryptoMachineOptions options,
+                     OlmWorker olmWorker = {});
     ~ClientEncryption() override;
 
     crypto::CryptoMachine& machine() { return *machine_; }
@@ -121,6 +124,8 @@ private:
     // keys/query rounds until the users' lists are current; throws the failure text otherwise.
     QCoro::Task<void> queryDevices(std::vector<std::string> users, const char* failure);
     QCoro::Task<void> send(crypto::OutgoingRequest request);
+    // The sessions a keys/claim answer opens, made on a worker thread.
+    QCoro::Task<void> takeClaimAnswer(std::string requestId, Json answer);
     // The members of the joined encrypted rooms the store holds, as a run starts.
     void trackStoredRooms();
     void followMemberships(const SyncChanges& changes);
@@ -136,6 +141,7 @@ private:
     MatrixStore& store_;
     std::unique_ptr<crypto::CryptoStore> cryptoStore_;
     std::unique_ptr<crypto::CryptoMachine> machine_;
+    OlmWorker olmWorker_;
     // By room: user -> "join" or "invite".
     std::map<std::string, std::map<std::string, std::string>> members_;
     bool roundRunning_ = false;

@@ -17,6 +17,9 @@
 
 namespace tessaly::platform::matrix {
 
+namespace crypto {
+class OlmBatch;
+}
 class ClientEncryption;
 class ClientSecretStorage;
 class MatrixStore;
@@ -40,6 +43,8 @@ struct ClientOptions {
     // The account's pickle key; without it the client runs without end-to-end encryption.
     std::function<QCoro::Task<std::string>(std::string userId)> pickleKeySource;
     std::shared_ptr<http::HttpTransport> http;
+    // Runs the Olm work of room key shares and claimed sessions (OlmWorker); a worker thread when unset.
+    std::function<QCoro::Task<crypto::OlmBatch>(crypto::OlmBatch)> olmWorker;
 };
 
 // What a logged-in client is started with.

@@ -45,7 +45,8 @@ QCoro::Task<void> MatrixClient::startEncryption(const ClientSession& session)
     options.fallbackAccountPickle = started.olmAccount;
     options.log = [](crypto::CryptoLogLevel level, const std::string& text) { MatrixLog::log(logLevelOf(level), text); };
     auto store = std::make_unique<crypto::SqliteCryptoStore>(cryptoDatabasePath(database().path()));
-    encryption_ = std::make_unique<ClientEncryption>(api(), database(), std::move(store), std::move(options));
+    encryption_ = std::make_unique<ClientEncryption>(api(), database(), std::move(store), std::move(options),
+                                                     options_.olmWorker);
     olmAccount_ = encryption_->machine().accountPickle();
 }
 

@@ -325,6 +325,11 @@ void CryptoMachine::markRequestAsSent(const std::string& requestId, const Json& 
     const auto it = pending_->inFlight.find(requestId);
     if (it == pending_->inFlight.end())
         return;
+    if (std::optional<OlmBatch> claim = prepareClaimAnswer(requestId, response)) {
+        claim->run();
+        finishClaimAnswer(std::move(*claim));
+        return;
+    }
     const Pending::InFlight flight = std::move(it->second);
     pending_->inFlight.erase(it);
     switch (flight.kind) {
@@ -336,9 +341,7 @@ void CryptoMachine::markRequestAsSent(const std::string& requestId, const Json& 
         pending_->queryInFlight = false;
         deviceList_->applyQueryResponse(flight.users, response);
         break;
-    case OutgoingRequest::Kind::keysClaim:
-        pending_->claimInFlight = false;
-        applyClaim(flight.request.body, response);
+    case OutgoingRequest::Kind::keysClaim: // taken above
         break;
     case OutgoingRequest::Kind::toDevice:
         if (!flight.roomId.empty())

@@ -4,6 +4,7 @@
 #include "platform/matrix/crypto/crypto_log.h"
 #include "platform/matrix/crypto/crypto_store.h"
 #include "platform/matrix/crypto/encryption_settings.h"
+#include "platform/matrix/crypto/olm_batch.h"
 #include "platform/matrix/crypto/outgoing_request.h"
 #include "platform/matrix/crypto/pickle_key.h"
 #include "platform/matrix/crypto/sender_trust.h"
@@ -155,6 +156,17 @@ public:
     // m.room_key.withheld instead; it goes out with outgoingRequests.
     std::vector<OutgoingRequest> shareRoomKey(const std::string& roomId, const std::vector<std::string>& users,
                                               const EncryptionSettings& settings);
+    // shareRoomKey in three steps, so that its Olm work can run on another
+    // thread: prepare and finish here, OlmBatch::run anywhere in between.
+    // The batch holds copies only; dropping it unfinished leaves the room's
+    // key unshared, as a failed share does.
+    OlmBatch prepareRoomKeyShare(const std::string& roomId, const std::vector<std::string>& users,
+                                 const EncryptionSettings& settings);
+    std::vector<OutgoingRequest> finishRoomKeyShare(OlmBatch batch);
+    // markRequestAsSent for a keys/claim answer in the same three steps; absent
+    // when the request is not a claim we wait for.
+    std::optional<OlmBatch> prepareClaimAnswer(const std::string& requestId, const nlohmann::ordered_json& response);
+    void finishClaimAnswer(OlmBatch batch);
     // The m.room.encrypted content for the event; needs shareRoomKey first.
     nlohmann::ordered_json encryptRoomEvent(const std::string& roomId, const std::string& type,
                                             const nlohmann::ordered_json& content);
@@ -288,12 +300,16 @@ private:
     DecryptionError withheldOr(const std::string& roomId, const std::string& sessionId,
                                const std::string& senderKey, const DecryptionError& failure) const;
     void noteWedged(const std::string& sender, const std::string& senderKey);
+    // The plaintext of an Olm message to the device, and its m.room.encrypted content once encrypted.
+    std::string olmPayload(const StoredDevice& device, const std::string& type,
+                           const nlohmann::ordered_json& content) const;
+    nlohmann::ordered_json olmContent(const StoredDevice& device, const OlmMessage& message) const;
     nlohmann::ordered_json olmEncrypt(const StoredDevice& device, const std::string& type,
                                       const nlohmann::ordered_json& content);
+    OlmBatch olmBatch(bool withAccount) const;
     void queueEncryptedToDevice(const StoredDevice& device, const std::string& type,
                                 const nlohmann::ordered_json& content);
     std::optional<OutgoingRequest> claimRequest(const std::set<std::string>& devices);
-    void applyClaim(const nlohmann::ordered_json& request, const nlohmann::ordered_json& response);
     std::optional<StoredDevice> deviceAt(const std::string& address) const;
     void restoreBackup();
     std::optional<OutgoingRequest> backupUploadRequest(std::vector<GroupSessionId>& sessions);

@@ -6,8 +6,8 @@
 #include "platform/matrix/crypto/device_list.h"
 #include "platform/matrix/crypto/json_fields.h"
 #include "platform/matrix/crypto/olm_error.h"
+#include "platform/matrix/crypto/olm_account.h"
 #include "platform/matrix/crypto/olm_sessions.h"
-#include "platform/matrix/crypto/signed_json.h"
 #include "platform/matrix/crypto/wiped_string.h"
 
 namespace tessaly::platform::matrix::crypto {
@@ -132,7 +132,7 @@ void CryptoMachine::noteWedged(const std::string& sender, const std::string& sen
     pending_->wedged.insert(address);
 }
 
-Json CryptoMachine::olmEncrypt(const StoredDevice& device, const std::string& type, const Json& content)
+std::string CryptoMachine::olmPayload(const StoredDevice& device, const std::string& type, const Json& content) const
 {
     const Json payload{{"type", type},
                        {"content", content},
@@ -141,11 +141,30 @@ Json CryptoMachine::olmEncrypt(const StoredDevice& device, const std::string& ty
                        {"keys", {{"ed25519", ed25519Key()}}},
                        {"recipient", device.userId},
                        {"recipient_keys", {{"ed25519", ed25519Of(device)}}}};
-    const std::string theirKey = curve25519Of(device);
-    const OlmMessage message = olmSessions_->encrypt(theirKey, payload.dump());
+    return payload.dump();
+}
+
+Json CryptoMachine::olmContent(const StoredDevice& device, const OlmMessage& message) const
+{
     return Json{{"algorithm", olmAlgorithm},
                 {"sender_key", curve25519Key()},
-                {"ciphertext", {{theirKey, {{"type", message.type}, {"body", message.body}}}}}};
+                {"ciphertext", {{curve25519Of(device), {{"type", message.type}, {"body", message.body}}}}}};
+}
+
+Json CryptoMachine::olmEncrypt(const StoredDevice& device, const std::string& type, const Json& content)
+{
+    std::string plaintext = olmPayload(device, type, content);
+    const WipeOnExit wipePlaintext(plaintext);
+    return olmContent(device, olmSessions_->encrypt(curve25519Of(device), plaintext));
+}
+
+OlmBatch CryptoMachine::olmBatch(bool withAccount) const
+{
+    std::optional<OlmAccountHolder> account;
+    // A copy: the machine keeps using its own account meanwhile.
+    if (withAccount)
+        account.emplace(OlmAccountHolder::unpickle(account_->pickle(options_.pickleKey), options_.pickleKey));
+    return OlmBatch(options_.pickleKey, std::move(account));
 }
 
 void CryptoMachine::queueEncryptedToDevice(const StoredDevice& device, const std::string& type, const Json& content)
@@ -205,45 +224,59 @@ std::optional<OutgoingRequest> CryptoMachine::missingSessionsRequest(const std::
     return request;
 }
 
-void CryptoMachine::applyClaim(const Json& request, const Json& response)
+std::optional<OlmBatch> CryptoMachine::prepareClaimAnswer(const std::string& requestId, const Json& response)
 {
-    const Json& claimed = objectOf(response, "one_time_keys");
-    const long long now = options_.clock();
-    std::set<std::string> opened;
-    for (const auto& [userId, devices] : claimed.items()) {
+    const auto flight = pending_->inFlight.find(requestId);
+    if (flight == pending_->inFlight.end() || flight->second.kind != OutgoingRequest::Kind::keysClaim)
+        return std::nullopt;
+    OlmBatch batch = olmBatch(true);
+    batch.requestId = requestId;
+    batch.claimed = flight->second.request.body;
+    for (const auto& [userId, devices] : objectOf(response, "one_time_keys").items()) {
         if (!devices.is_object())
             continue;
         for (const auto& [deviceId, keys] : devices.items()) {
-            const std::optional<StoredDevice> device = deviceList_->device(userId, deviceId);
+            std::optional<StoredDevice> device = deviceList_->device(userId, deviceId);
             if (!device || !keys.is_object())
                 continue;
-            const std::string address = deviceAddress(userId, deviceId);
-            for (const auto& [keyId, key] : keys.items()) {
-                if (keyId.rfind("signed_curve25519:", 0) != 0 || textOf(key, "key").empty())
-                    continue;
-                if (!hasValidSignature(key, userId, deviceId, ed25519Of(*device))) {
-                    logLine(CryptoLogLevel::warning, "Refused a one-time key of " + address + " with a bad signature");
-                    continue;
-                }
-                try {
-                    olmSessions_->createOutbound(curve25519Of(*device), textOf(key, "key"));
-                } catch (const OlmError& error) {
-                    // One unusable key must not cost the other devices of the answer their sessions.
-                    logLine(CryptoLogLevel::warning, "No session from a one-time key of " + address + ": " + error.what());
-                    continue;
-                }
-                opened.insert(address);
-                pending_->claimFailedAt.erase(address);
-                if (pending_->wedged.erase(address)) {
-                    // The new session reaches the other side with this message.
-                    queueEncryptedToDevice(*device, "m.dummy", Json::object());
-                    pending_->unwedgedAt[address] = now;
-                }
-                break;
-            }
+            OlmBatch::NewSession wanted{std::move(*device), {}, std::nullopt};
+            for (const auto& [keyId, key] : keys.items())
+                if (keyId.rfind("signed_curve25519:", 0) == 0 && !textOf(key, "key").empty())
+                    wanted.keys.push_back(key);
+            if (!wanted.keys.empty())
+                batch.sessions.push_back(std::move(wanted));
         }
     }
-    for (const auto& [userId, devices] : objectOf(request, "one_time_keys").items())
+    return batch;
+}
+
+void CryptoMachine::finishClaimAnswer(OlmBatch batch)
+{
+    pending_->inFlight.erase(batch.requestId);
+    pending_->claimInFlight = false;
+    for (const std::string& warning : batch.warnings)
+        logLine(CryptoLogLevel::warning, warning);
+    const long long now = options_.clock();
+    std::set<std::string> opened;
+    store_.transaction([&] {
+        for (OlmBatch::NewSession& made : batch.sessions) {
+            const StoredDevice& device = made.device;
+            // A device whose keys changed meanwhile gets no session from its old key.
+            const std::optional<StoredDevice> current = deviceList_->device(device.userId, device.deviceId);
+            if (!made.opened || !current || curve25519Of(*current) != curve25519Of(device))
+                continue;
+            olmSessions_->adopt(curve25519Of(device), std::move(*made.opened));
+            const std::string address = deviceAddress(device.userId, device.deviceId);
+            opened.insert(address);
+            pending_->claimFailedAt.erase(address);
+            if (pending_->wedged.erase(address)) {
+                // The new session reaches the other side with this message.
+                queueEncryptedToDevice(*current, "m.dummy", Json::object());
+                pending_->unwedgedAt[address] = now;
+            }
+        }
+    });
+    for (const auto& [userId, devices] : objectOf(batch.claimed, "one_time_keys").items())
         for (const auto& device : devices.items()) {
             const std::string address = deviceAddress(userId, device.key());
             if (opened.count(address))

@@ -26,6 +26,14 @@ std::vector<OutgoingRequest> CryptoMachine::shareRoomKey(const std::string& room
                                                          const std::vector<std::string>& users,
                                                          const EncryptionSettings& settings)
 {
+    OlmBatch batch = prepareRoomKeyShare(roomId, users, settings);
+    batch.run();
+    return finishRoomKeyShare(std::move(batch));
+}
+
+OlmBatch CryptoMachine::prepareRoomKeyShare(const std::string& roomId, const std::vector<std::string>& users,
+                                            const EncryptionSettings& settings)
+{
     const std::set<std::string> recipients(users.begin(), users.end());
     // Every device that may read what is sent from now on; a session that
     // went to any other is replaced.
@@ -61,40 +69,66 @@ std::vector<OutgoingRequest> CryptoMachine::shareRoomKey(const std::string& room
                        {"session_id", entry.record.sessionId},
                        {"session_key", entry.session.sessionKey()}};
 
+    OlmBatch batch = olmBatch(false);
+    batch.roomId = roomId;
+    batch.sessionId = entry.record.sessionId;
+    batch.messageIndex = entry.session.messageIndex();
+    for (auto& [user, device] : targets) {
+        const std::string address = deviceAddress(user, device.deviceId);
+        if (entry.record.sharedWith.count(address))
+            continue;
+        std::optional<StoredOlmSession> session = olmSessions_->newest(curve25519Of(device));
+        if (!session) {
+            logLine(CryptoLogLevel::warning, "No Olm session with " + address + "; the room key is withheld");
+            withholdRoomKey(user, device);
+            continue;
+        }
+        std::string plaintext = olmPayload(device, "m.room_key", roomKey);
+        batch.messages.push_back({std::move(device), std::move(*session), std::move(plaintext), {}, std::nullopt, {}});
+    }
+    return batch;
+}
+
+std::vector<OutgoingRequest> CryptoMachine::finishRoomKeyShare(OlmBatch batch)
+{
+    for (const std::string& warning : batch.warnings)
+        logLine(CryptoLogLevel::warning, warning);
     std::vector<OutgoingRequest> out;
     Json messages = Json::object();
-    std::set<std::string> batch;
+    std::set<std::string> recipients;
     auto flush = [&] {
-        if (batch.empty())
+        if (recipients.empty())
             return;
         OutgoingRequest request{nextRequestId(), OutgoingRequest::Kind::toDevice, "m.room.encrypted",
                                 Json{{"messages", messages}}};
         Pending::InFlight flight;
         flight.kind = request.kind;
-        flight.roomId = roomId;
-        flight.sessionId = entry.record.sessionId;
-        flight.devices = batch;
-        flight.messageIndex = entry.session.messageIndex();
+        flight.roomId = batch.roomId;
+        flight.sessionId = batch.sessionId;
+        flight.devices = recipients;
+        flight.messageIndex = batch.messageIndex;
         flight.request = request;
         pending_->inFlight[request.requestId] = std::move(flight);
         out.push_back(std::move(request));
         messages = Json::object();
-        batch.clear();
+        recipients.clear();
     };
-    for (const auto& [user, device] : targets) {
-        const std::string address = deviceAddress(user, device.deviceId);
-        if (entry.record.sharedWith.count(address))
-            continue;
-        if (!olmSessions_->hasSession(curve25519Of(device))) {
-            logLine(CryptoLogLevel::warning, "No Olm session with " + address + "; the room key is withheld");
-            withholdRoomKey(user, device);
-            continue;
+    store_.transaction([&] {
+        for (OlmBatch::Message& message : batch.messages) {
+            const StoredDevice& device = message.device;
+            const std::string theirKey = curve25519Of(device);
+            // A session used here while the batch ran has moved on: the message goes through it instead.
+            const bool kept = message.advanced
+                              && olmSessions_->takeAdvanced(theirKey, message.copied.pickle,
+                                                            std::move(*message.advanced),
+                                                            std::move(message.advancedPickle));
+            const OlmMessage encrypted = kept ? message.encrypted : olmSessions_->encrypt(theirKey, message.plaintext);
+            messages[device.userId][device.deviceId] = olmContent(device, encrypted);
+            recipients.insert(deviceAddress(device.userId, device.deviceId));
+            if (recipients.size() >= kMessagesPerRequest)
+                flush();
         }
-        messages[user][device.deviceId] = olmEncrypt(device, "m.room_key", roomKey);
-        batch.insert(address);
-        if (batch.size() >= kMessagesPerRequest)
-            flush();
-    }
+    });
     flush();
     return out;
 }

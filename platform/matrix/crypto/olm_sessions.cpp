@@ -41,12 +41,34 @@ bool OlmSessions::hasSession(const std::string& theirCurveKey)
     return !sessionsWith(theirCurveKey).empty();
 }
 
-void OlmSessions::createOutbound(const std::string& theirCurveKey, const std::string& theirOneTimeKey)
+void OlmSessions::adopt(const std::string& theirCurveKey, OlmSessionHolder session)
 {
-    OlmSessionHolder session = OlmSessionHolder::createOutbound(account_, theirCurveKey, theirOneTimeKey);
     const long long now = clock_();
     StoredOlmSession record{theirCurveKey, session.sessionId(), {}, now, now};
     addNewest(sessionsWith(theirCurveKey), {std::move(record), std::move(session)});
+}
+
+std::optional<StoredOlmSession> OlmSessions::newest(const std::string& theirCurveKey)
+{
+    const std::vector<Entry>& entries = sessionsWith(theirCurveKey);
+    if (entries.empty())
+        return std::nullopt;
+    return entries.front().record;
+}
+
+bool OlmSessions::takeAdvanced(const std::string& theirCurveKey, const std::string& copiedPickle,
+                               OlmSessionHolder advanced, std::string advancedPickle)
+{
+    std::vector<Entry>& entries = sessionsWith(theirCurveKey);
+    // Every use changes a session's pickle: an equal one is the state that was copied.
+    if (entries.empty() || entries.front().record.pickle != copiedPickle)
+        return false;
+    Entry& entry = entries.front();
+    entry.session = std::move(advanced);
+    entry.record.pickle = std::move(advancedPickle);
+    entry.record.lastUsedMs = clock_();
+    store_.saveOlmSession(entry.record);
+    return true;
 }
 
 OlmMessage OlmSessions::encrypt(const std::string& theirCurveKey, const std::string& plaintext)

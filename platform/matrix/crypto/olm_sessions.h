@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,14 @@ public:
     OlmSessions(CryptoStore& store, const PickleKey& pickleKey, OlmAccountHolder& account, Clock clock);
 
     bool hasSession(const std::string& theirCurveKey);
-    void createOutbound(const std::string& theirCurveKey, const std::string& theirOneTimeKey);
+    // A session made elsewhere (OlmBatch) becomes the one used next.
+    void adopt(const std::string& theirCurveKey, OlmSessionHolder session);
+    // The session used next, as stored; absent without one.
+    std::optional<StoredOlmSession> newest(const std::string& theirCurveKey);
+    // A copy of newest() that was used elsewhere replaces it, unless the
+    // session moved on here meanwhile; false, and nothing changes, then.
+    bool takeAdvanced(const std::string& theirCurveKey, const std::string& copiedPickle, OlmSessionHolder advanced,
+                      std::string advancedPickle);
     // With the session used last; there must be one (hasSession).
     OlmMessage encrypt(const std::string& theirCurveKey, const std::string& plaintext);
 

@@ -1,0 +1,32 @@
+#include "platform/matrix/olm_batch_worker.h"
+
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <memory>
+
+namespace tessaly::platform::matrix {
+
+QCoro::Task<crypto::OlmBatch> runOffThread(crypto::OlmBatch batch)
+{
+    struct Run {
+        crypto::OlmBatch batch;
+        // Errors do not cross threads as exceptions: QtConcurrent would wrap them.
+        std::exception_ptr failure;
+    };
+    // Shared so the worker's part stays alive however long the caller waits, or leaves.
+    auto run = std::make_shared<Run>(Run{std::move(batch), nullptr});
+    co_await QtConcurrent::run([run] {
+        try {
+            run->batch.run();
+        } catch (...) {
+            run->failure = std::current_exception();
+        }
+    });
+    if (run->failure)
+        std::rethrow_exception(run->failure);
+    co_return std::move(run->batch);
+}
+
+} // namespace tessaly::platform::matrix
