@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 using tessaly::testing::awaitTask;
 using tessaly::testing::OnceGate;
 
-constexpr const char* kPassword = "worker-pw-123456";
+constexpr const char* kWorkerPassword = "worker-pw-123456";
 const Json kEncryption = {{"type", "m.room.encryption"}, {"state_key", ""},
                           {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
 
@@ -52,9 +52,9 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
-        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), ourUser_, kPassword));
+        ASSERT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), ourUser_, kWorkerPassword));
         const std::optional<std::string> peer =
-            tessaly::testing::registerDevserverAccount(server_.url(), peerUser_, kPassword);
+            tessaly::testing::registerDevserverAccount(server_.url(), peerUser_, kWorkerPassword);
         ASSERT_TRUE(peer);
         peerUserId_ = *peer;
 
@@ -65,8 +65,8 @@ protected:
         options.olmWorker = [gate = gate_](crypto::OlmBatch batch) { return throughGate(gate, std::move(batch)); };
         ours_ = std::make_unique<MatrixClient>(std::move(options));
         ours_->setHomeserver(server_.url());
-        awaitTask(ours_->loginWithPassword(ourUser_, kPassword, "our device"));
-        peer_ = tessaly::testing::loggedInClient(server_.url(), peerDir_, peerUser_, kPassword, "peer device");
+        awaitTask(ours_->loginWithPassword(ourUser_, kWorkerPassword, "our device"));
+        peer_ = tessaly::testing::loggedInClient(server_.url(), peerDir_, peerUser_, kWorkerPassword, "peer device");
 
         roomId_ = awaitTask(ours_->api()->createRoom(
             {{"name", "Phòng mã hoá"}, {"invite", {peerUserId_}}, {"initial_state", {kEncryption}}}));

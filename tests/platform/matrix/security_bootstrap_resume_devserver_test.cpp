@@ -15,7 +15,7 @@ namespace {
 
 using tessaly::testing::awaitTask;
 
-constexpr const char* kPassword = "resume-pw-123456";
+constexpr const char* kResumePassword = "resume-pw-123456";
 
 // Keeps the last record in memory, which outlives the test device's restarts as a sealed file would.
 class KeptRecord : public BootstrapJournal {
@@ -54,13 +54,13 @@ protected:
 
     std::unique_ptr<BootstrapTestDevice> newDevice(const std::string& user)
     {
-        return std::make_unique<BootstrapTestDevice>(server_.url(), user, kPassword);
+        return std::make_unique<BootstrapTestDevice>(server_.url(), user, kResumePassword);
     }
 
     std::string newAccount()
     {
         const std::string user = tessaly::testing::uniqueLocalpart("resume-user");
-        EXPECT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user, kPassword));
+        EXPECT_TRUE(tessaly::testing::registerDevserverAccount(server_.url(), user, kResumePassword));
         return user;
     }
 
@@ -127,7 +127,7 @@ TEST_F(SecurityBootstrapResumeTest, AFirstBootstrapKilledBeforeEachUploadIsFinis
 
         // An independent client opens the storage with it and finds the listed master key's seed.
         const tessaly::testing::ProcessResult peer = tessaly::testing::runNioPeer(
-            {"open-secret-storage", server_.url().toString(), QString::fromStdString(user), kPassword,
+            {"open-secret-storage", server_.url().toString(), QString::fromStdString(user), kResumePassword,
              QString::fromStdString(*next.recoveryKey)});
         ASSERT_TRUE(tessaly::testing::nioPeerSucceeded(peer));
         const Json opened = Json::parse(peer.standardOutput.trimmed().toStdString());
