@@ -1,7 +1,6 @@
 #include "core/matrix/matrix_service.h"
 
 #include "core/matrix/local_http_interceptor.h"
-#include "core/matrix/loopback_host.h"
 #include "core/matrix/matrix_database_helper.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/session_encryption.h"
@@ -16,6 +15,7 @@
 #include "core/utils/with_timeout.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
+#include "platform/http/loopback_host.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_store.h"
@@ -165,10 +165,8 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
             }
         } catch (const std::exception&) {
         }
-        QUrl address(homeserver);
-        const bool local = isLoopbackHost(address);
-        if (local && address.scheme() == QStringLiteral("https"))
-            address.setScheme(QStringLiteral("http"));
+        const QUrl address = platform::http::reachableAddress(QUrl(homeserver));
+        const bool local = platform::http::isLoopbackHost(address);
         client_->setHomeserver(address);
         if (!local) {
             AppLogService::matrix(QStringLiteral("Kiểm tra homeserver: ") + redactUrl(address.toString())

@@ -1,10 +1,10 @@
 #include "features/auth/logic/sso_callback_controller.h"
 
-#include "core/matrix/loopback_host.h"
 #include "core/matrix/matrix_auth_notifier.h"
 #include "core/providers/web_frame_providers.h"
 #include "core/services/guarded_zone.h"
 #include "features/auth/logic/desktop_sso_session.h"
+#include "platform/http/loopback_host.h"
 #include "platform/state/view_providers.h"
 #include "shared/widgets/feedback/shown_error.h"
 
@@ -39,7 +39,8 @@ bool SsoCallbackController::isAcceptedHomeserver(const QString& url)
     if (!address.isValid() || address.host().isEmpty() || !address.userInfo().isEmpty())
         return false;
     const QString scheme = address.scheme().toLower();
-    return scheme == QStringLiteral("https") || (scheme == QStringLiteral("http") && core::isLoopbackHost(address));
+    return scheme == QStringLiteral("https")
+        || (scheme == QStringLiteral("http") && platform::http::isLoopbackHost(address));
 }
 
 void SsoCallbackController::begin()
