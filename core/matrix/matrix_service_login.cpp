@@ -204,7 +204,7 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
     co_return false;
 }
 
-QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString loginToken)
+QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString loginToken, SsoAccountConfirmation confirm)
 {
     AppLogService::matrix(QStringLiteral("🔑 Bắt đầu đăng nhập SSO Token trên homeserver: ")
                           + redactUrl(homeserver));
@@ -233,19 +233,34 @@ QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString logi
         auto transport = std::make_shared<LocalHttpInterceptor>(std::make_shared<platform::http::HttpClient>());
         platform::matrix::LoginResult result;
         std::exception_ptr requestFailure;
+        const QString homeserverText = client_->homeserver().isEmpty() ? homeserver : client_->homeserver().toString();
+        bool confirmed = true;
         try {
             platform::matrix::MatrixApi api(*transport, address);
             result = co_await api.loginWithToken(loginToken.toStdString(), MatrixConfig::deviceDisplayName.toStdString());
+            // Anyone who can reach the callback can hand in a token: the user sees whose it is first.
+            if (confirm)
+                confirmed = co_await confirm(QString::fromStdString(result.userId), homeserverText);
+            if (!confirmed) {
+                api.setAccessToken(result.accessToken);
+                co_await api.logout();
+            }
         } catch (const std::exception&) {
             requestFailure = std::current_exception();
         }
         transport->close();
+        if (!confirmed) {
+            AppLogService::warn(QStringLiteral("Đăng nhập SSO bị từ chối: tài khoản ")
+                                    + QString::fromStdString(result.userId)
+                                    + QStringLiteral(" không được người dùng xác nhận"),
+                                QStringLiteral("MATRIX"));
+            throw MatrixServiceError(QStringLiteral("Đăng nhập SSO đã bị hủy."), QStringLiteral("SSO_ACCOUNT_DECLINED"));
+        }
         if (requestFailure)
             std::rethrow_exception(requestFailure);
         const QString userId = QString::fromStdString(result.userId);
         AppLogService::matrix(QStringLiteral("Đăng nhập SSO thành công: userId=") + userId + QStringLiteral(", deviceId=")
                               + QString::fromStdString(result.deviceId));
-        const QString homeserverText = client_->homeserver().isEmpty() ? homeserver : client_->homeserver().toString();
         const MatrixCredentials credentials = credentialsOf(result, homeserverText);
         co_await _saveCredentials(credentials);
         co_await MatrixSecureStore::shared().store(loginMethodKey(userId), QStringLiteral("sso"));

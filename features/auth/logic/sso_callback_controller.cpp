@@ -15,7 +15,11 @@
 
 namespace tessaly::features::auth {
 
-SsoCallbackController::SsoCallbackController(QObject* parent) : QObject(parent) {}
+SsoCallbackController::SsoCallbackController(QObject* parent)
+    : QObject(parent), account_(new SsoAccountQuestion(this))
+{
+    connect(account_, &SsoAccountQuestion::changed, this, &SsoCallbackController::stateChanged);
+}
 
 void SsoCallbackController::setHomeserverUrl(const QString& url)
 {
@@ -75,7 +79,7 @@ QCoro::Task<void> SsoCallbackController::_processLogin(QString token)
         if (!providers)
             throw std::logic_error("Ứng dụng chưa sẵn sàng.");
         auto& notifier = providers->read(core::matrixAuthProvider);
-        const bool done = co_await notifier.loginWithToken(homeserver, token.trimmed());
+        const bool done = co_await notifier.loginWithToken(homeserver, token.trimmed(), account_->confirmation());
         if (!self)
             co_return;
         if (done) {
