@@ -1,5 +1,6 @@
 #include "devserver/persistence.h"
 
+#include <QFile>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -27,6 +28,12 @@ std::string columnText(sqlite3_stmt* statement, int column)
 
 Persistence::Persistence(const std::string& path)
 {
+    // Access tokens are stored in the clear: only this user may read them, whatever the umask.
+    constexpr QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QString file = QString::fromStdString(path);
+    if (QFile created(file); !created.exists())
+        created.open(QIODevice::WriteOnly | QIODevice::NewOnly, mode);
+    QFile::setPermissions(file, mode);
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
         std::fprintf(stderr, "devserver: cannot open %s: %s\n", path.c_str(), sqlite3_errmsg(db_));
         sqlite3_close(db_);

@@ -320,6 +320,9 @@ enum class Label {
     qrLoginUnavailable,
     qrLoginUnavailableText,
     qrLoginAdvice,
+    ssoConfirmAccountTitle,
+    ssoConfirmAccountText,
+    ssoConfirmAccountContinue,
     logInWithPassword,
     // General settings
     generalSettings,

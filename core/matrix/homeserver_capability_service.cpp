@@ -1,11 +1,11 @@
 #include "core/matrix/homeserver_capability_service.h"
 
 #include "core/matrix/homeserver_capability_probes.h"
-#include "core/matrix/loopback_host.h"
 #include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
+#include "platform/http/loopback_host.h"
 
 #include <QCoroSignal>
 #include <QObject>
@@ -156,7 +156,8 @@ QString HomeserverCapabilityService::cacheKey(const QUrl& address, const QString
 bool HomeserverCapabilityService::canSendBearerToken(const QUrl& address)
 {
     const QString scheme = address.scheme().toLower();
-    return scheme == QStringLiteral("https") || (scheme == QStringLiteral("http") && isLoopbackHost(address));
+    return scheme == QStringLiteral("https")
+        || (scheme == QStringLiteral("http") && platform::http::isLoopbackHost(address));
 }
 
 QCoro::Task<HomeserverCapabilities> HomeserverCapabilityService::discover(QUrl homeserver, QString requester,

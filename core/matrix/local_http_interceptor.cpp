@@ -1,13 +1,13 @@
 #include "core/matrix/local_http_interceptor.h"
 
 #include "core/matrix/backup_request_outcome.h"
-#include "core/matrix/loopback_host.h"
 #include "core/matrix/verification_send_guard.h"
 #include "core/services/app_log_service.h"
 #include "core/services/chat_interaction_perf_probe.h"
 #include "core/services/error_type_name.h"
 #include "core/utils/secret_redactor.h"
 #include "platform/http/http_error.h"
+#include "platform/http/loopback_host.h"
 
 #include <QStringDecoder>
 #include <QUrlQuery>
@@ -121,7 +121,7 @@ QCoro::Task<HttpResponse> LocalHttpInterceptor::send(HttpRequest request)
         cooldown_.check();
     call.backupKind = ChatInteractionPerfProbe::backupKind(request.method, request.url);
 
-    if (request.url.scheme() == QStringLiteral("https") && isLoopbackHost(request.url)) {
+    if (request.url.scheme() == QStringLiteral("https") && platform::http::isLoopbackHost(request.url)) {
         if (call.keyUpload)
             AppLogService::http(QStringLiteral("Key upload local protocol rewrite"));
         else if (call.backupKind)

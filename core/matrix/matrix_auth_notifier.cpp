@@ -67,14 +67,15 @@ QCoro::Task<bool> MatrixAuthNotifier::loginWithPassword(QString homeserver, QStr
     co_return false;
 }
 
-QCoro::Task<bool> MatrixAuthNotifier::loginWithToken(QString homeserver, QString token)
+QCoro::Task<bool> MatrixAuthNotifier::loginWithToken(QString homeserver, QString token,
+                                                     SsoAccountConfirmation confirm)
 {
     set(MatrixAuthState{true, std::nullopt, false, false});
     std::exception_ptr failure;
     try {
         if (needsServiceInitialization())
             co_await service_.initialize();
-        const bool recovery = co_await service_.loginWithToken(homeserver, token);
+        const bool recovery = co_await service_.loginWithToken(homeserver, token, std::move(confirm));
         set(value().copyWith(false, std::nullopt, true, recovery));
         co_return true;
     } catch (const std::exception&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/matrix/sso_account_confirmation.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
 
@@ -33,7 +34,8 @@ public:
     explicit MatrixAuthNotifier(MatrixService& service) : service_(service) {}
 
     QCoro::Task<bool> loginWithPassword(QString homeserver, QString username, QString password);
-    QCoro::Task<bool> loginWithToken(QString homeserver, QString token);
+    QCoro::Task<bool> loginWithToken(QString homeserver, QString token,
+                                     SsoAccountConfirmation confirm = {});
     QCoro::Task<bool> registerAccount(QString homeserver, QString username, QString password);
 
 private:

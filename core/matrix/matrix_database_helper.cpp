@@ -3,10 +3,12 @@
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
+#include "platform/storage/private_files.h"
 #include "platform/storage/sqlite_database.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace tessaly::core {
@@ -40,8 +42,8 @@ std::shared_ptr<platform::matrix::MatrixStore> MatrixDatabaseHelper::createDatab
 {
     initializeDatabaseFactory();
     const QString folder = databaseFolder();
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    platform::ensurePrivateFolder(QFileInfo(folder).absolutePath());
+    platform::ensurePrivateFolder(folder);
     debugConsole(QStringLiteral("📂 Database path: ") + folder);
     debugConsole(QStringLiteral("🗄️ Opening Matrix database explicitly through the desktop SQLite binding"));
     try {

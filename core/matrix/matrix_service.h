@@ -5,6 +5,7 @@
 #include "core/matrix/matrix_service_error.h"
 #include "core/matrix/matrix_service_state.h"
 #include "core/matrix/peer_availability_status.h"
+#include "core/matrix/sso_account_confirmation.h"
 #include "core/utils/shared_completion.h"
 #include "platform/state/observable.h"
 
@@ -87,7 +88,10 @@ public:
 
     // --- login, registration, accounts
     QCoro::Task<bool> loginWithPassword(QString homeserver, QString username, QString password);
-    QCoro::Task<bool> loginWithToken(QString homeserver, QString loginToken);
+    // With a confirmation, the account the token belongs to is kept only
+    // once it answered true; otherwise its new device is signed out again
+    // and the login fails with SSO_ACCOUNT_DECLINED.
+    QCoro::Task<bool> loginWithToken(QString homeserver, QString loginToken, SsoAccountConfirmation confirm = {});
     QCoro::Task<void> registerAccount(QString homeserver, QString username, QString password);
     // Returns the account that is active afterwards, which is another one
     // when the requested account could not be restored and a fallback could.

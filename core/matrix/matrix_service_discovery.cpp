@@ -2,10 +2,10 @@
 
 #include "core/matrix/homeserver_capability_service.h"
 #include "core/matrix/local_http_interceptor.h"
-#include "core/matrix/loopback_host.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
+#include "platform/http/loopback_host.h"
 #include "platform/matrix/crypto/bounded_json.h"
 #include "platform/matrix/matrix_client.h"
 
@@ -51,7 +51,8 @@ QCoro::Task<HomeserverInfo> MatrixService::discoverHomeserver(QString serverName
 {
     // Plain http only for this machine itself, decided on the host.
     const QUrl probe(QStringLiteral("http://") + serverName);
-    const QString scheme = probe.isValid() && isLoopbackHost(probe) ? QStringLiteral("http") : QStringLiteral("https");
+    const QString scheme =
+        probe.isValid() && platform::http::isLoopbackHost(probe) ? QStringLiteral("http") : QStringLiteral("https");
     const HomeserverInfo fallback{scheme + QStringLiteral("://") + serverName};
     std::shared_ptr<platform::http::HttpTransport> transport;
     const bool temporary = !client_;
@@ -83,7 +84,11 @@ QString MatrixService::getSsoRedirectUrl(const QString& redirectUrl, const QStri
     while (base.endsWith('/'))
         base.chop(1);
     pendingSsoHomeserver_ = base;
-    QString url = base + QStringLiteral("/_matrix/client/v3/login/sso/redirect");
+    // The browser goes where the app itself would: a local homeserver serves plain http.
+    const QUrl typed(base);
+    const QUrl reachable = platform::http::reachableAddress(typed);
+    QString url = (reachable == typed ? base : reachable.toString())
+        + QStringLiteral("/_matrix/client/v3/login/sso/redirect");
     if (identityProviderId && !identityProviderId->isEmpty())
         url += QLatin1Char('/') + QString::fromUtf8(QUrl::toPercentEncoding(*identityProviderId));
     return url + QStringLiteral("?redirectUrl=") + QString::fromUtf8(QUrl::toPercentEncoding(redirectUrl));

@@ -1,7 +1,6 @@
 #include "core/matrix/matrix_service.h"
 
 #include "core/matrix/local_http_interceptor.h"
-#include "core/matrix/loopback_host.h"
 #include "core/matrix/matrix_database_helper.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/session_encryption.h"
@@ -16,6 +15,7 @@
 #include "core/utils/with_timeout.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
+#include "platform/http/loopback_host.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_error.h"
 #include "platform/matrix/matrix_store.h"
@@ -165,10 +165,8 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
             }
         } catch (const std::exception&) {
         }
-        QUrl address(homeserver);
-        const bool local = isLoopbackHost(address);
-        if (local && address.scheme() == QStringLiteral("https"))
-            address.setScheme(QStringLiteral("http"));
+        const QUrl address = platform::http::reachableAddress(QUrl(homeserver));
+        const bool local = platform::http::isLoopbackHost(address);
         client_->setHomeserver(address);
         if (!local) {
             AppLogService::matrix(QStringLiteral("Kiểm tra homeserver: ") + redactUrl(address.toString())
@@ -206,7 +204,7 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
     co_return false;
 }
 
-QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString loginToken)
+QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString loginToken, SsoAccountConfirmation confirm)
 {
     AppLogService::matrix(QStringLiteral("🔑 Bắt đầu đăng nhập SSO Token trên homeserver: ")
                           + redactUrl(homeserver));
@@ -235,19 +233,34 @@ QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString logi
         auto transport = std::make_shared<LocalHttpInterceptor>(std::make_shared<platform::http::HttpClient>());
         platform::matrix::LoginResult result;
         std::exception_ptr requestFailure;
+        const QString homeserverText = client_->homeserver().isEmpty() ? homeserver : client_->homeserver().toString();
+        bool confirmed = true;
         try {
             platform::matrix::MatrixApi api(*transport, address);
             result = co_await api.loginWithToken(loginToken.toStdString(), MatrixConfig::deviceDisplayName.toStdString());
+            // Anyone who can reach the callback can hand in a token: the user sees whose it is first.
+            if (confirm)
+                confirmed = co_await confirm(QString::fromStdString(result.userId), homeserverText);
+            if (!confirmed) {
+                api.setAccessToken(result.accessToken);
+                co_await api.logout();
+            }
         } catch (const std::exception&) {
             requestFailure = std::current_exception();
         }
         transport->close();
+        if (!confirmed) {
+            AppLogService::warn(QStringLiteral("Đăng nhập SSO bị từ chối: tài khoản ")
+                                    + QString::fromStdString(result.userId)
+                                    + QStringLiteral(" không được người dùng xác nhận"),
+                                QStringLiteral("MATRIX"));
+            throw MatrixServiceError(QStringLiteral("Đăng nhập SSO đã bị hủy."), QStringLiteral("SSO_ACCOUNT_DECLINED"));
+        }
         if (requestFailure)
             std::rethrow_exception(requestFailure);
         const QString userId = QString::fromStdString(result.userId);
         AppLogService::matrix(QStringLiteral("Đăng nhập SSO thành công: userId=") + userId + QStringLiteral(", deviceId=")
                               + QString::fromStdString(result.deviceId));
-        const QString homeserverText = client_->homeserver().isEmpty() ? homeserver : client_->homeserver().toString();
         const MatrixCredentials credentials = credentialsOf(result, homeserverText);
         co_await _saveCredentials(credentials);
         co_await MatrixSecureStore::shared().store(loginMethodKey(userId), QStringLiteral("sso"));

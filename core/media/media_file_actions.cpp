@@ -91,8 +91,13 @@ void MediaFileActions::removeSharedCopiesAtExit()
 
 bool MediaFileActions::openFile(const QString& path)
 {
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return false;
+    // A program or launcher would run: its folder opens instead, and the user decides.
+    const QString target = MediaFilenameSanitizer::runsWhenOpened(file.fileName()) ? file.absolutePath() : path;
     // A file URL: no part of the path reaches a command interpreter.
-    return QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
 }
 
 QCoro::Task<bool> MediaFileActions::copyMessageToClipboard(ToastTarget view, CopiedMessage message,

@@ -53,8 +53,9 @@ public:
     // app quits (the receiving program may still be reading it).
     static bool shareDecryptedFile(plugins::SharePlugin* share, const QString& fileName,
                                    const std::optional<QString>& mimeType, const QString& path);
-    // Opens the file with the system's default application; false when it
-    // is not a file or the system could not open it.
+    // Opens the file with the system's default application, or the folder it
+    // lies in when opening would run it as a program; false when it is not a
+    // file or the system could not open it.
     static bool openFile(const QString& path);
     // An image message copies its file name once its bytes can be had; any
     // other message its body. True when something was copied.

@@ -3,9 +3,27 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace tessaly::core {
 namespace {
+
+// Windows opens the device, not a file, for these stems, whatever the extension.
+bool isDeviceName(const QString& stem)
+{
+    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[0-9¹²³]|lpt[0-9¹²³]|conin\\$|conout\\$)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return device.match(stem).hasMatch();
+}
+
+QString withoutDeviceName(const QString& name)
+{
+    const qsizetype dot = name.indexOf(u'.');
+    const QString stem = dot < 0 ? name : name.left(dot);
+    if (!isDeviceName(stem.trimmed()))
+        return name;
+    return stem + u'_' + (dot < 0 ? QString() : name.mid(dot));
+}
 
 bool isIllegal(QChar c)
 {
@@ -61,10 +79,47 @@ bool taken(const QString& path)
 
 } // namespace
 
+QString MediaFilenameSanitizer::shownName(const QString& name)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (const char32_t codePoint : name.toUcs4()) {
+        if (QChar::category(codePoint) != QChar::Other_Format)
+            shown.append(QChar::fromUcs4(codePoint));
+    }
+    return shown;
+}
+
+bool MediaFilenameSanitizer::runsWhenOpened(const QString& name)
+{
+    static const QSet<QString> launchers{
+        // Windows
+        QStringLiteral("exe"), QStringLiteral("bat"), QStringLiteral("cmd"), QStringLiteral("com"),
+        QStringLiteral("msi"), QStringLiteral("msp"), QStringLiteral("lnk"), QStringLiteral("url"),
+        QStringLiteral("scr"), QStringLiteral("pif"), QStringLiteral("cpl"), QStringLiteral("hta"),
+        QStringLiteral("js"), QStringLiteral("jse"), QStringLiteral("vbs"), QStringLiteral("vbe"),
+        QStringLiteral("wsf"), QStringLiteral("wsh"), QStringLiteral("ps1"), QStringLiteral("psm1"),
+        QStringLiteral("reg"), QStringLiteral("appref-ms"), QStringLiteral("application"),
+        // Linux and macOS
+        QStringLiteral("desktop"), QStringLiteral("sh"), QStringLiteral("bash"), QStringLiteral("zsh"),
+        QStringLiteral("csh"), QStringLiteral("ksh"), QStringLiteral("run"), QStringLiteral("bin"),
+        QStringLiteral("appimage"), QStringLiteral("command"), QStringLiteral("tool"), QStringLiteral("app"),
+        QStringLiteral("pkg"), QStringLiteral("deb"), QStringLiteral("rpm"), QStringLiteral("apk"),
+        // Interpreted anywhere
+        QStringLiteral("jar"), QStringLiteral("py"), QStringLiteral("pyw"), QStringLiteral("pl"),
+        QStringLiteral("rb"),
+    };
+    // Windows drops trailing dots and blanks: "run.exe. " opens as "run.exe".
+    static const QRegularExpression trailing(QStringLiteral("[.\\s]+$"));
+    const QString shown = shownName(name).remove(trailing);
+    const qsizetype dot = shown.lastIndexOf(u'.');
+    return dot >= 0 && launchers.contains(shown.mid(dot + 1).toLower());
+}
+
 QString MediaFilenameSanitizer::sanitize(const QString& name, const QString& mimeType)
 {
     static const QRegularExpression edges(QStringLiteral("^[.\\s]+|[.\\s]+$"));
-    QString safe = name.trimmed();
+    QString safe = shownName(name).trimmed();
     safe.replace(u'\\', u'/');
     safe = safe.section(u'/', -1).trimmed();
     safe.remove(QStringLiteral(".."));
@@ -75,7 +130,7 @@ QString MediaFilenameSanitizer::sanitize(const QString& name, const QString& mim
     safe = safe.trimmed().remove(edges);
     if (safe.isEmpty())
         safe = QString::fromLatin1(kFallbackName);
-    return withExtension(truncatePreservingExtension(safe), mimeType);
+    return withExtension(withoutDeviceName(truncatePreservingExtension(safe)), mimeType);
 }
 
 QString MediaFilenameSanitizer::resolveCollisionSafeFile(const QString& folder, const QString& name)

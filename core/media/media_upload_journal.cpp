@@ -9,6 +9,7 @@
 #include "platform/crypto/sha256.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/secure_storage_plugin.h"
+#include "platform/storage/private_files.h"
 #include "platform/storage/sqlite_database.h"
 
 #include <QDir>
@@ -115,7 +116,7 @@ SqliteDatabase* MediaUploadJournal::open()
     std::exception_ptr error;
     try {
         const QString folder = documentsFolder_();
-        if (folder.isEmpty() || !QDir().mkpath(folder))
+        if (!platform::ensurePrivateFolder(folder))
             throw support::JournalFileError("no documents folder");
         auto db = std::make_unique<SqliteDatabase>((folder + u'/' + kDatabaseName).toStdString());
         const std::array<std::string_view, 2> scripts{kSchemaV1, kSchemaV2};

@@ -2,6 +2,7 @@
 
 #include "core/utils/debug_console.h"
 #include "core/notifications/product_title.h"
+#include "platform/storage/private_files.h"
 #include "platform/storage/sqlite_database.h"
 #include "platform/storage/sqlite_text.h"
 #include "platform/storage/sqlite_transaction.h"
@@ -64,7 +65,7 @@ platform::SqliteDatabase* NotificationContextStore::open()
         return db_.get();
     try {
         const QString folder = documentsFolder_();
-        if (folder.isEmpty() || !QDir().mkpath(folder))
+        if (!platform::ensurePrivateFolder(folder))
             throw std::runtime_error("no documents folder");
         auto db = std::make_unique<platform::SqliteDatabase>(folder.toStdString() + '/' + kDatabaseName);
         const std::array<std::string_view, 1> scripts{kSchemaV1};

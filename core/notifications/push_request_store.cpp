@@ -4,6 +4,7 @@
 #include "core/services/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/storage/preferences_store.h"
+#include "platform/storage/private_files.h"
 #include "platform/storage/sqlite_database.h"
 #include "platform/storage/sqlite_text.h"
 #include "platform/storage/sqlite_transaction.h"
@@ -111,7 +112,7 @@ SqliteDatabase* PushRequestStore::open()
     try {
         if (!db_) {
             const QString folder = documentsFolder_();
-            if (folder.isEmpty() || !QDir().mkpath(folder))
+            if (!platform::ensurePrivateFolder(folder))
                 throw std::runtime_error("no documents folder");
             auto db = std::make_unique<SqliteDatabase>(folder.toStdString() + '/' + kDatabaseName);
             const int version = db->userVersion();

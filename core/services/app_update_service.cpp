@@ -7,10 +7,15 @@
 #include "core/utils/shared_completion.h"
 #include "platform/http/http_error.h"
 #include "platform/http/http_transport.h"
+#include "platform/http/loopback_host.h"
 #include "platform/storage/preferences_store.h"
+#include "platform/storage/private_files.h"
 #include "platform/ui/app_lifecycle.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace tessaly::core {
 namespace {
@@ -21,6 +26,46 @@ const QString kOpenFailed = QStringLiteral("Không thể mở liên kết tải 
 constexpr std::chrono::milliseconds kManifestTimeout{10000};
 constexpr qint64 kSnoozeSeconds = 21600;
 constexpr qint64 kResumeCheckAfterSeconds = 300;
+
+// An encrypted address, or plain http on this machine itself (a development server).
+bool servedSafely(const QUrl& base)
+{
+    if (base.host().isEmpty())
+        return false;
+    if (base.scheme() == QStringLiteral("https"))
+        return true;
+    return base.scheme() == QStringLiteral("http") && platform::http::isLoopbackHost(base);
+}
+
+// The installer's own name when it is a plain one, else a fixed one.
+QString installerFileName(const QUrl& url)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]{0,99}$"));
+    const QString name = url.fileName();
+    return plain.match(name).hasMatch() ? name : QStringLiteral("installer");
+}
+
+// The checked bytes in a folder of this user's only; the file handed over is the one that was hashed.
+std::optional<QString> keepVerifiedInstaller(const QUrl& url, const QByteArray& bytes)
+{
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/app_updates");
+    if (!platform::ensurePrivateFolder(folder))
+        return std::nullopt;
+    const QString path = folder + u'/' + installerFileName(url);
+    // A fresh file: nothing another program left under the name is reused.
+    QFile::remove(path);
+    if (!platform::ensurePrivateFile(path))
+        return std::nullopt;
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (!written) {
+        file.remove();
+        return std::nullopt;
+    }
+    return path;
+}
 
 } // namespace
 
@@ -76,6 +121,13 @@ QCoro::Task<AppUpdateCheckResult> AppUpdateService::performCheck(bool userInitia
     QString base = updateBaseUrl_;
     if (base.endsWith(u'/'))
         base.chop(1);
+    if (!servedSafely(QUrl(base))) {
+        AppLogService::warn(QStringLiteral("Bỏ qua kiểm tra bản cập nhật: địa chỉ máy chủ cập nhật phải dùng https (")
+                                + redactUrl(base) + QStringLiteral(")"),
+                            QStringLiteral("UPDATE"));
+        finishCheck(state_.latestRelease, false, std::nullopt);
+        co_return AppUpdateCheckResult::error;
+    }
     platform::http::HttpRequest request;
     request.url = QUrl(base + QStringLiteral("/app_release.json?t=")
                        + QString::number(clock_().toMSecsSinceEpoch()));
@@ -136,14 +188,19 @@ void AppUpdateService::finishCheck(std::optional<PlatformReleaseInfo> release, b
     setState(next);
 }
 
-QCoro::Task<bool> AppUpdateService::installerMatches(QUrl url, QString sha256)
+QCoro::Task<std::optional<QUrl>> AppUpdateService::verifiedInstaller(QUrl url, QString sha256)
 {
     platform::http::HttpRequest request;
-    request.url = std::move(url);
-    // A larger download fails, and the link stays closed.
+    request.url = url;
+    // A larger download fails, and nothing is handed over.
     request.maxBodyBytes = maxCheckedInstallerBytes_;
     const platform::http::HttpResponse response = co_await http_->send(std::move(request));
-    co_return QCryptographicHash::hash(response.body, QCryptographicHash::Sha256).toHex() == sha256.toLatin1();
+    if (QCryptographicHash::hash(response.body, QCryptographicHash::Sha256).toHex() != sha256.toLatin1())
+        co_return std::nullopt;
+    const std::optional<QString> path = keepVerifiedInstaller(url, response.body);
+    if (!path)
+        co_return std::nullopt;
+    co_return QUrl::fromLocalFile(*path);
 }
 
 QCoro::Task<bool> AppUpdateService::applyUpdate()
@@ -163,11 +220,9 @@ QCoro::Task<bool> AppUpdateService::applyUpdate()
         state_.latestRelease->linksToStore() ? std::nullopt : state_.latestRelease->sha256;
     bool opened = false;
     try {
-        bool verified = true;
-        if (sha256)
-            verified = co_await installerMatches(url, *sha256);
-        if (verified)
-            opened = co_await openUrl_(url);
+        const std::optional<QUrl> target = sha256 ? co_await verifiedInstaller(url, *sha256) : std::optional(url);
+        if (target)
+            opened = co_await openUrl_(*target);
     } catch (...) {
         opened = false;
     }

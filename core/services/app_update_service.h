@@ -25,7 +25,9 @@ struct AppUpdateSchedule {
     std::chrono::milliseconds period{900000};
 };
 
-// Tells the user that a newer build exists and opens its download link.
+// Tells the user that a newer build exists and opens its download link; an
+// installer with a checksum is downloaded, checked and opened as that very file.
+// The manifest comes only from an https address (or plain http on this machine).
 class AppUpdateService : public QObject {
     Q_OBJECT
 public:
@@ -65,7 +67,8 @@ private:
     void setState(AppUpdateState next);
     QCoro::Task<AppUpdateCheckResult> performCheck(bool userInitiated);
     void finishCheck(std::optional<PlatformReleaseInfo> release, bool succeeded, std::optional<QString> errorMessage);
-    QCoro::Task<bool> installerMatches(QUrl url, QString sha256);
+    // The downloaded installer as a local file when its checksum matches.
+    QCoro::Task<std::optional<QUrl>> verifiedInstaller(QUrl url, QString sha256);
     void runAutomaticCheck();
     bool isServed() const { return !updateBaseUrl_.isEmpty(); }
 

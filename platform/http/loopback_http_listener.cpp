@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 namespace tessaly::platform::http {
@@ -18,18 +19,37 @@ QByteArray reasonPhrase(int status)
     case 200: return "OK";
     case 400: return "Bad Request";
     case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
     case 410: return "Gone";
     default: return "Status";
     }
 }
 
+// The value of a header, matched without regard to case; empty when it is missing.
+QByteArray headerValue(const QByteArray& headerBlock, const QByteArray& name)
+{
+    const QList<QByteArray> lines = headerBlock.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0 && lines[i].left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return lines[i].mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
 } // namespace
 
-LoopbackHttpExchange::LoopbackHttpExchange(QTcpSocket* socket, QObject* parent) : QObject(parent), socket_(socket)
+LoopbackHttpExchange::LoopbackHttpExchange(QTcpSocket* socket, std::chrono::milliseconds readTimeout, QObject* parent)
+    : QObject(parent), socket_(socket)
 {
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &LoopbackHttpExchange::readAvailable);
     connect(socket, &QTcpSocket::disconnected, this, &LoopbackHttpExchange::end);
+    // A connection that never completes its request would otherwise hold its place until the flow ends.
+    QTimer::singleShot(readTimeout, this, [this] {
+        if (!read_)
+            abort();
+    });
 }
 
 std::optional<QString> LoopbackHttpExchange::queryValue(const QString& key) const
@@ -55,13 +75,36 @@ void LoopbackHttpExchange::readAvailable()
         return;
     }
     read_ = true;
-    const QByteArray line = buffer_.left(buffer_.indexOf("\r\n"));
+    // With the last line's end, so that every line of it, the request line too, ends in CRLF.
+    const QByteArray headerBlock = buffer_.left(headerEnd + 2);
     buffer_.clear();
-    if (!parseRequestLine(line)) {
+    if (!parseRequestLine(headerBlock.left(headerBlock.indexOf("\r\n")))) {
         abort();
         return;
     }
+    if (const int status = refusal(headerBlock)) {
+        refuse(status);
+        return;
+    }
     Q_EMIT requestRead();
+}
+
+int LoopbackHttpExchange::refusal(const QByteArray& headerBlock) const
+{
+    if (method_ != "GET")
+        return 405;
+    // Another name for this address is what a page that rebinds its own name would send.
+    const QByteArray own = "127.0.0.1:" + QByteArray::number(socket_->localPort());
+    return headerValue(headerBlock, "host") == own ? 0 : 400;
+}
+
+void LoopbackHttpExchange::refuse(int status)
+{
+    socket_->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status)
+                   + "\r\nconnection: close\r\ncontent-length: 0\r\n\r\n");
+    socket_->disconnectFromHost();
+    if (socket_->state() == QAbstractSocket::UnconnectedState)
+        end();
 }
 
 bool LoopbackHttpExchange::parseRequestLine(const QByteArray& line)
@@ -114,7 +157,8 @@ void LoopbackHttpExchange::end()
     deleteLater();
 }
 
-LoopbackHttpListener::LoopbackHttpListener(QObject* parent) : QObject(parent), server_(new QTcpServer(this))
+LoopbackHttpListener::LoopbackHttpListener(QObject* parent, std::chrono::milliseconds readTimeout)
+    : QObject(parent), server_(new QTcpServer(this)), readTimeout_(readTimeout)
 {
     connect(server_, &QTcpServer::newConnection, this, &LoopbackHttpListener::acceptPending);
 }
@@ -152,7 +196,12 @@ void LoopbackHttpListener::close()
 void LoopbackHttpListener::acceptPending()
 {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
-        auto* exchange = new LoopbackHttpExchange(socket, this);
+        if (exchanges_.size() >= kMaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto* exchange = new LoopbackHttpExchange(socket, readTimeout_, this);
         exchanges_.append(exchange);
         connect(exchange, &LoopbackHttpExchange::requestRead, this, [this, exchange] { Q_EMIT requestReceived(exchange); });
         connect(exchange, &LoopbackHttpExchange::ended, this,

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrlQuery>
 
+#include <chrono>
 #include <optional>
 
 #include <QCoroTask>
@@ -21,11 +22,14 @@ using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
 // One request on the loopback listener: its request line, read once the
 // header block has arrived, and a single answer after which the connection
-// closes. Headers and body are not interpreted.
+// closes. Only a GET whose Host names the listener's own address is handed
+// on; anything else is answered here. Of the other headers and the body
+// nothing is interpreted.
 class LoopbackHttpExchange : public QObject {
     Q_OBJECT
 public:
-    explicit LoopbackHttpExchange(QTcpSocket* socket, QObject* parent = nullptr);
+    // The connection is dropped when no whole header block came within readTimeout.
+    LoopbackHttpExchange(QTcpSocket* socket, std::chrono::milliseconds readTimeout, QObject* parent = nullptr);
 
     const QByteArray& method() const { return method_; }
     // The path as sent, without the query.
@@ -46,6 +50,9 @@ Q_SIGNALS:
 private:
     void readAvailable();
     bool parseRequestLine(const QByteArray& line);
+    // The status that refuses the request, or 0 when it is served.
+    int refusal(const QByteArray& headerBlock) const;
+    void refuse(int status);
     void end();
 
     QPointer<QTcpSocket> socket_;
@@ -58,11 +65,15 @@ private:
 };
 
 // A listener on 127.0.0.1 at a port the operating system chooses, handing
-// each request over as it arrives until it is closed.
+// each request over as it arrives until it is closed. It holds a few
+// connections at once; one more is closed as it arrives.
 class LoopbackHttpListener : public QObject {
     Q_OBJECT
 public:
-    explicit LoopbackHttpListener(QObject* parent = nullptr);
+    static constexpr int kMaxConnections = 8;
+    static constexpr std::chrono::milliseconds kReadTimeout{5000};
+
+    explicit LoopbackHttpListener(QObject* parent = nullptr, std::chrono::milliseconds readTimeout = kReadTimeout);
     ~LoopbackHttpListener() override;
 
     // False when the address cannot be bound; errorString() says why.
@@ -80,6 +91,7 @@ private:
     void acceptPending();
 
     QTcpServer* server_;
+    std::chrono::milliseconds readTimeout_;
     QList<QPointer<LoopbackHttpExchange>> exchanges_;
 };
 

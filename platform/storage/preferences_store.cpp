@@ -1,5 +1,7 @@
 #include "platform/storage/preferences_store.h"
 
+#include "platform/storage/private_files.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -16,15 +18,22 @@ std::unique_ptr<PreferencesStore>& current()
 QString defaultFilePath()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
+    ensurePrivateFolder(folder);
     return QDir(folder).filePath(QStringLiteral("preferences.ini"));
+}
+
+QString privateFile(const QString& path)
+{
+    ensurePrivateFile(path);
+    return path;
 }
 
 } // namespace
 
 // QSettings reads the file on construction; nothing was written yet to fail.
+// The file exists first, private, so that every rewrite keeps its mode.
 PreferencesStore::PreferencesStore(const QString& filePath)
-    : settings_(filePath, QSettings::IniFormat), wasRead_(settings_.status() == QSettings::NoError)
+    : settings_(privateFile(filePath), QSettings::IniFormat), wasRead_(settings_.status() == QSettings::NoError)
 {
 }
 

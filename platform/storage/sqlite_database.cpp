@@ -1,5 +1,6 @@
 #include "platform/storage/sqlite_database.h"
 
+#include "platform/storage/private_files.h"
 #include "platform/storage/sqlite_error.h"
 #include "platform/storage/sqlite_statement_cache.h"
 #include "platform/storage/sqlite_transaction.h"
@@ -29,6 +30,9 @@ OpenDatabases& openDatabases()
 
 SqliteDatabase::SqliteDatabase(const std::string& path) : statements_(std::make_shared<SqliteStatementCache>())
 {
+    // Created private: its journal and WAL files take the database's mode.
+    if (!path.empty() && path.front() != ':' && !path.starts_with("file:"))
+        ensurePrivateFile(QString::fromStdString(path));
     const int rc = sqlite3_open_v2(path.c_str(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {

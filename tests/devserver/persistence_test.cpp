@@ -1,4 +1,9 @@
 #include "tests/devserver/devserver_fixture.h"
+#include "tests/support/file_mode.h"
+
+#include <QDir>
+
+#include <sys/stat.h>
 
 namespace tessaly::devserver::testing {
 namespace {
@@ -28,6 +33,27 @@ TEST_F(PersistenceTest, AccountsRoomsAndMediaSurviveARestart)
     EXPECT_NE(sendText(token, roomId, "mới", "p2"), eventId);
     const HttpResult media = call("GET", "/_matrix/media/v3/download/localhost/" + QByteArray::fromStdString(uri.substr(16)));
     EXPECT_EQ(media.body, "bytes");
+}
+
+// The server starts under the umask most desktops use.
+class PrivateDatabaseTest : public PersistenceTest {
+protected:
+    PrivateDatabaseTest() : previous_(::umask(022)) {}
+    ~PrivateDatabaseTest() override { ::umask(previous_); }
+
+    mode_t previous_;
+};
+
+TEST_F(PrivateDatabaseTest, TheDatabaseWithItsTokensIsReadableByItsOwnerOnly)
+{
+    const std::string token = registerUser("an", "an-pass");
+    createRoom(token, {{"name", "Phòng"}});
+    restartServer();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString path = dir_.filePath("state.sqlite");
+    EXPECT_EQ(tessaly::testing::fileMode(path), 0600);
+    for (const QString& name : QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_EQ(tessaly::testing::fileMode(dir_.filePath(name)) & 077, 0) << name.toStdString();
 }
 
 } // namespace

@@ -104,7 +104,9 @@ SnackBarContent savedSnackBar(const QString& path, const QString& writtenName, c
         notOpened.text = QStringLiteral("Không mở được tệp. Tệp vẫn đã lưu trong ") + kDownloadsLocation + u'.';
         show(host, notOpened);
     };
-    content.action = SnackBarAction{QStringLiteral("Mở"), 0xFFFFFFFF, open};
+    // Such a file is never run from here: the action opens its folder and says so.
+    const bool folderOnly = MediaFilenameSanitizer::runsWhenOpened(writtenName);
+    content.action = SnackBarAction{folderOnly ? QStringLiteral("Mở thư mục") : QStringLiteral("Mở"), 0xFFFFFFFF, open};
     return content;
 }
 

@@ -8,7 +8,11 @@
 
 namespace tessaly::features::auth {
 
-DesktopSsoController::DesktopSsoController(QObject* parent) : QObject(parent) {}
+DesktopSsoController::DesktopSsoController(QObject* parent)
+    : QObject(parent), account_(new SsoAccountQuestion(this))
+{
+    connect(account_, &SsoAccountQuestion::changed, this, &DesktopSsoController::phaseChanged);
+}
 
 DesktopSsoController::~DesktopSsoController()
 {
@@ -40,9 +44,10 @@ QString DesktopSsoController::title() const
 
 QString DesktopSsoController::phaseName() const
 {
-    switch (phase_) {
+    switch (phase()) {
     case Phase::waiting: return QStringLiteral("waiting");
     case Phase::signingIn: return QStringLiteral("signingIn");
+    case Phase::confirming: return QStringLiteral("confirming");
     case Phase::failed: return QStringLiteral("failed");
     }
     return {};
@@ -82,6 +87,7 @@ void DesktopSsoController::retry()
 void DesktopSsoController::cancel()
 {
     settled_ = true;
+    account_->answer(false);
     // Kept here: the cancel resumes the attempt, which must not outlive its loopback.
     if (const auto loopback = loopback_)
         loopback->cancel();
@@ -99,6 +105,7 @@ void DesktopSsoController::dispose()
     if (settled_)
         return;
     settled_ = true;
+    account_->answer(false);
     if (const auto loopback = std::exchange(loopback_, nullptr))
         loopback->cancel();
 }
@@ -132,8 +139,8 @@ QCoro::Task<void> DesktopSsoController::_signIn(QString token)
     setPhase(Phase::signingIn);
     const auto loopback = loopback_;
     QPointer<DesktopSsoController> self(this);
-    const std::optional<QString> error = co_await signIn_(token);
-    if (!self || loopback_ != loopback)
+    const std::optional<QString> error = co_await signIn_(token, account_->confirmation());
+    if (!self || loopback_ != loopback || settled_)
         co_return;
     if (error) {
         _fail(*error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/auth/logic/desktop_sso_session.h"
+#include "features/auth/logic/sso_account_question.h"
 
 #include <QObject>
 #include <QVariant>
@@ -9,8 +10,9 @@
 namespace tessaly::features::auth {
 
 // One single sign-on attempt in the system browser at a time: waits for the
-// loopback's result, signs in with its token and closes with true (signed
-// in), false (cancelled) or no result (left otherwise).
+// loopback's result, signs in with its token, asks the user whether the
+// account it signed in is theirs, and closes with true (signed in), false
+// (cancelled) or no result (left otherwise).
 class DesktopSsoController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -18,12 +20,14 @@ class DesktopSsoController : public QObject {
     Q_PROPERTY(QString identityProviderId READ identityProviderId WRITE setIdentityProviderId NOTIFY
                    identityProviderIdChanged)
     Q_PROPERTY(QString title READ title NOTIFY baseUrlChanged)
-    // "waiting", "signingIn" or "failed".
+    // "waiting", "signingIn", "confirming" (the account awaits the user's
+    // word, see account) or "failed".
     Q_PROPERTY(QString phase READ phaseName NOTIFY phaseChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY phaseChanged)
+    Q_PROPERTY(tessaly::features::auth::SsoAccountQuestion* account READ account CONSTANT)
 
 public:
-    enum class Phase { waiting, signingIn, failed };
+    enum class Phase { waiting, signingIn, confirming, failed };
 
     explicit DesktopSsoController(QObject* parent = nullptr);
     ~DesktopSsoController() override;
@@ -33,7 +37,8 @@ public:
     QString identityProviderId() const { return identityProviderId_; }
     void setIdentityProviderId(const QString& id);
     QString title() const;
-    Phase phase() const { return phase_; }
+    Phase phase() const { return account_->asking() ? Phase::confirming : phase_; }
+    SsoAccountQuestion* account() const { return account_; }
     QString phaseName() const;
     QString errorText() const { return errorText_.value_or(QString()); }
 
@@ -68,6 +73,7 @@ private:
     std::shared_ptr<DesktopSsoLoopback> loopback_;
     Phase phase_ = Phase::waiting;
     std::optional<QString> errorText_;
+    SsoAccountQuestion* account_;
     bool settled_ = false;
 };
 

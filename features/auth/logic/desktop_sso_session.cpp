@@ -12,13 +12,14 @@ namespace tessaly::features::auth {
 namespace {
 
 QCoro::Task<std::optional<QString>> signInWithToken(QString baseUrl, QString token,
+                                                    core::SsoAccountConfirmation confirm,
                                                     platform::ProviderContainer* providers)
 {
     const QString failed = QStringLiteral("Đăng nhập SSO không thành công.");
     if (!providers)
         co_return failed;
     auto& notifier = providers->read(core::matrixAuthProvider);
-    const bool signedIn = co_await notifier.loginWithToken(baseUrl, token.trimmed());
+    const bool signedIn = co_await notifier.loginWithToken(baseUrl, token.trimmed(), std::move(confirm));
     if (signedIn)
         co_return std::nullopt;
     co_return notifier.value().error.value_or(failed);
@@ -45,7 +46,9 @@ DesktopSsoLoopbackFactory desktopSsoLoopbackFactory(QString baseUrl, QString ide
 
 DesktopSsoSignIn desktopSsoSignIn(QString baseUrl, platform::ProviderContainer* providers)
 {
-    return [baseUrl, providers](QString token) { return signInWithToken(baseUrl, std::move(token), providers); };
+    return [baseUrl, providers](QString token, core::SsoAccountConfirmation confirm) {
+        return signInWithToken(baseUrl, std::move(token), std::move(confirm), providers);
+    };
 }
 
 void refreshProvidersForNewSession(platform::ProviderContainer& providers)

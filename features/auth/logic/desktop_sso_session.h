@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/matrix/sso_account_confirmation.h"
 #include "features/auth/logic/desktop_sso_loopback.h"
 
 #include <QCoroTask>
@@ -17,8 +18,10 @@ namespace tessaly::features::auth {
 
 // Creates a new, unused loopback for each attempt.
 using DesktopSsoLoopbackFactory = std::function<std::shared_ptr<DesktopSsoLoopback>()>;
-// Signs in with a login token: nothing on success, else the text to show.
-using DesktopSsoSignIn = std::function<QCoro::Task<std::optional<QString>>(QString loginToken)>;
+// Signs in with a login token, keeping the session only once the
+// confirmation agreed to its account: nothing on success, else the text to show.
+using DesktopSsoSignIn =
+    std::function<QCoro::Task<std::optional<QString>>(QString loginToken, core::SsoAccountConfirmation confirm)>;
 
 // Loopbacks whose browser URL is the session core's SSO redirect for the
 // homeserver (and identity provider, when not empty), opened through the

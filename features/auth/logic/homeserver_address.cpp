@@ -1,6 +1,6 @@
 #include "features/auth/logic/homeserver_address.h"
 
-#include "core/matrix/loopback_host.h"
+#include "platform/http/loopback_host.h"
 
 namespace tessaly::features::auth {
 
@@ -23,7 +23,7 @@ QString signInHomeserver(const QString& text)
     if (address.startsWith(QStringLiteral("http")))
         return address;
     // A password never goes in the clear to a host that only looks local.
-    const bool local = core::isLoopbackHost(QUrl(QStringLiteral("http://") + address, QUrl::TolerantMode));
+    const bool local = platform::http::isLoopbackHost(QUrl(QStringLiteral("http://") + address, QUrl::TolerantMode));
     return (local ? QStringLiteral("http://") : QStringLiteral("https://")) + address;
 }
 

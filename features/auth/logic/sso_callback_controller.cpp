@@ -1,10 +1,10 @@
 #include "features/auth/logic/sso_callback_controller.h"
 
-#include "core/matrix/loopback_host.h"
 #include "core/matrix/matrix_auth_notifier.h"
 #include "core/providers/web_frame_providers.h"
 #include "core/services/guarded_zone.h"
 #include "features/auth/logic/desktop_sso_session.h"
+#include "platform/http/loopback_host.h"
 #include "platform/state/view_providers.h"
 #include "shared/widgets/feedback/shown_error.h"
 
@@ -15,7 +15,11 @@
 
 namespace tessaly::features::auth {
 
-SsoCallbackController::SsoCallbackController(QObject* parent) : QObject(parent) {}
+SsoCallbackController::SsoCallbackController(QObject* parent)
+    : QObject(parent), account_(new SsoAccountQuestion(this))
+{
+    connect(account_, &SsoAccountQuestion::changed, this, &SsoCallbackController::stateChanged);
+}
 
 void SsoCallbackController::setHomeserverUrl(const QString& url)
 {
@@ -39,7 +43,8 @@ bool SsoCallbackController::isAcceptedHomeserver(const QString& url)
     if (!address.isValid() || address.host().isEmpty() || !address.userInfo().isEmpty())
         return false;
     const QString scheme = address.scheme().toLower();
-    return scheme == QStringLiteral("https") || (scheme == QStringLiteral("http") && core::isLoopbackHost(address));
+    return scheme == QStringLiteral("https")
+        || (scheme == QStringLiteral("http") && platform::http::isLoopbackHost(address));
 }
 
 void SsoCallbackController::begin()
@@ -74,7 +79,7 @@ QCoro::Task<void> SsoCallbackController::_processLogin(QString token)
         if (!providers)
             throw std::logic_error("Ứng dụng chưa sẵn sàng.");
         auto& notifier = providers->read(core::matrixAuthProvider);
-        const bool done = co_await notifier.loginWithToken(homeserver, token.trimmed());
+        const bool done = co_await notifier.loginWithToken(homeserver, token.trimmed(), account_->confirmation());
         if (!self)
             co_return;
         if (done) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/auth/logic/sso_account_question.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -10,7 +12,8 @@
 namespace tessaly::features::auth {
 
 // Signs in with a login token from the route's query or pasted by the user,
-// on the homeserver the route names.
+// on the homeserver the route names, keeping the account it brings back only
+// once the user confirmed it.
 class SsoCallbackController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -20,6 +23,8 @@ class SsoCallbackController : public QObject {
     Q_PROPERTY(bool processing READ processing NOTIFY stateChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    // Asked once the token was exchanged, before the session is kept.
+    Q_PROPERTY(tessaly::features::auth::SsoAccountQuestion* account READ account CONSTANT)
 
 public:
     explicit SsoCallbackController(QObject* parent = nullptr);
@@ -32,6 +37,7 @@ public:
     bool processing() const { return processing_; }
     bool hasError() const { return error_.has_value(); }
     QString errorText() const { return error_.value_or(QString()); }
+    SsoAccountQuestion* account() const { return account_; }
 
     // Takes the homeserver and, when the route brought a token, signs in with it.
     Q_INVOKABLE void begin();
@@ -57,6 +63,7 @@ private:
     QString activeHomeserver_;
     bool processing_ = false;
     std::optional<QString> error_;
+    SsoAccountQuestion* account_;
 };
 
 } // namespace tessaly::features::auth

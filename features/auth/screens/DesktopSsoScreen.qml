@@ -6,7 +6,8 @@ import Tessaly.Widgets
 import Tessaly.Auth
 
 // Single sign-on in the system browser: one attempt starts when the screen is
-// shown; closed(true) after sign-in, closed(false) on cancel, closed(undefined)
+// shown, and the account it brings back is kept only once the user confirmed
+// it; closed(true) after sign-in, closed(false) on cancel, closed(undefined)
 // when it is left otherwise.
 Rectangle {
     id: root
@@ -52,11 +53,16 @@ Rectangle {
 
         Item { Layout.fillHeight: true }
 
+        SsoAccountConfirmation {
+            question: controller.account
+            Layout.fillWidth: true
+        }
+
         BusyIndicator {
             objectName: "desktopSsoSpinner"
             // The default ring is drawn in a dark tone that vanishes on dark themes.
             palette.dark: Theme.primary
-            visible: controller.phase !== "failed"
+            visible: controller.phase === "waiting" || controller.phase === "signingIn"
             running: visible
             Layout.alignment: Qt.AlignHCenter
         }
@@ -74,6 +80,7 @@ Rectangle {
         Text {
             textFormat: Text.PlainText
             objectName: "desktopSsoTitle"
+            visible: controller.phase !== "confirming"
             Layout.fillWidth: true
             Layout.topMargin: 16
             horizontalAlignment: Text.AlignHCenter
@@ -88,6 +95,7 @@ Rectangle {
         Text {
             textFormat: Text.PlainText
             objectName: "desktopSsoText"
+            visible: controller.phase !== "confirming"
             Layout.fillWidth: true
             Layout.topMargin: 8
             horizontalAlignment: Text.AlignHCenter
@@ -101,7 +109,7 @@ Rectangle {
 
         VeskaButton {
             objectName: "desktopSsoPrimary"
-            visible: controller.phase !== "signingIn"
+            visible: controller.phase === "waiting" || controller.phase === "failed"
             Layout.fillWidth: true
             Layout.topMargin: 24
             text: controller.phase === "failed" ? "Thử lại" : "Mở lại trình duyệt"
@@ -110,7 +118,7 @@ Rectangle {
 
         VeskaButton {
             objectName: "desktopSsoCancel"
-            visible: controller.phase !== "signingIn"
+            visible: controller.phase === "waiting" || controller.phase === "failed"
             variant: VeskaButton.Text
             Layout.fillWidth: true
             text: "Hủy"

@@ -5,7 +5,8 @@ import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Auth
 
-// Signs in with the login token of a link, or one the user pastes.
+// Signs in with the login token of a link, or one the user pastes; the
+// account it brings back is kept once the user confirmed it.
 Rectangle {
     id: root
 
@@ -61,9 +62,14 @@ Rectangle {
                 textFormat: Text.PlainText
             }
 
+            SsoAccountConfirmation {
+                question: controller.account
+                Layout.fillWidth: true
+            }
+
             ColumnLayout {
                 objectName: "ssoCallbackProcessing"
-                visible: controller.processing
+                visible: controller.processing && !controller.account.asking
                 Layout.fillWidth: true
                 spacing: 12
 

@@ -2,12 +2,12 @@
 
 #include "core/media/pending_media_message.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/rooms/media/media_saver.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/services/spawn_task.h"
 #include "core/utils/debug_console.h"
 #include "features/chat/bubbles/bubble_content.h"
+#include "features/chat/media_viewer/chat_media_files.h"
 #include "shared/widgets/rich_text/link_launcher.h"
 
 #include <QPointer>
@@ -125,10 +125,8 @@ void ChatBubbleActions::keyWaitEnded()
 void ChatBubbleActions::downloadFile(const QString& eventId, const QString& fileName, const QString& mediaUrl,
                                      QObject* context)
 {
-    core::spawn([](QString eventId, QString fileName, QString mediaUrl, QString roomId,
-                   QPointer<QObject> context) -> QCoro::Task<void> {
-        co_await core::MediaSaver::downloadAndSave(eventId, fileName, mediaUrl, roomId, context.data());
-    }(eventId, fileName, mediaUrl, roomId_, context));
+    // The screen is a view, not a snack bar host: the notice goes to the messenger around it.
+    ChatMediaFiles::save(qobject_cast<QQuickItem*>(context), eventId, fileName, mediaUrl, roomId_, std::nullopt);
 }
 
 void ChatBubbleActions::openLink(const QUrl& link)

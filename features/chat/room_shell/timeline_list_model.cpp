@@ -1,5 +1,6 @@
 #include "features/chat/room_shell/timeline_list_model.h"
 
+#include "core/media/media_filename_sanitizer.h"
 #include "features/chat/bubbles/call_history_card.h"
 #include "features/chat/room_shell/timeline_rows.h"
 
@@ -120,7 +121,8 @@ QVariantMap bubbleData(const TimelineRow& row)
                        {QStringLiteral("myReactions"), message.myReactions},
                        {QStringLiteral("senderColor"), content.senderColor},
                        {QStringLiteral("caption"), content.caption.value_or(QString())},
-                       {QStringLiteral("fileName"), message.filename.value_or(message.body)},
+                       {QStringLiteral("fileName"),
+                        core::MediaFilenameSanitizer::shownName(message.filename.value_or(message.body))},
                        {QStringLiteral("fileSizeText"), fileSizeText(message.size)},
                        {QStringLiteral("mediaUrl"), message.mediaUrl.value_or(QString())},
                        {QStringLiteral("videoFileName"), message.filename.value_or(QString())},
@@ -162,7 +164,8 @@ QVariantMap bubbleData(const TimelineRow& row)
     if (content.forwarded)
         bubble.insert(QStringLiteral("forwarded"),
                       QVariantMap{{QStringLiteral("claimedForwarder"), content.forwarded->claimedForwarder},
-                                  {QStringLiteral("fileName"), content.forwarded->fileName},
+                                  {QStringLiteral("fileName"),
+                                   core::MediaFilenameSanitizer::shownName(content.forwarded->fileName)},
                                   {QStringLiteral("mediaUrl"), content.forwarded->mediaUrl}});
     return bubble;
 }

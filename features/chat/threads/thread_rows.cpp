@@ -1,5 +1,6 @@
 #include "features/chat/threads/thread_rows.h"
 
+#include "core/media/media_filename_sanitizer.h"
 #include "core/rooms/threads/thread_caches.h"
 #include "core/services/chat_clock_format.h"
 #include "features/chat/bubbles/bubble_content.h"
@@ -147,7 +148,8 @@ QVariantList threadReplyRows(const std::vector<TimelineMessage>& replies, const 
                 {QStringLiteral("text"), message.isSystemNotice ? message.body : text},
                 {QStringLiteral("editNotConfirmed"), message.hasUnconfirmedEdit && !message.isRedacted},
                 {QStringLiteral("mediaUrl"), message.mediaUrl.value_or(QString())},
-                {QStringLiteral("fileName"), message.filename.value_or(message.body)},
+                {QStringLiteral("fileName"),
+                 core::MediaFilenameSanitizer::shownName(message.filename.value_or(message.body))},
                 {QStringLiteral("sizeText"), fileSizeText(message.size)},
                 {QStringLiteral("attachmentIcon"), attachmentIcon(message.type)},
                 {QStringLiteral("timeText"), core::ChatClockFormat::clockForActiveAccount(message.timestamp)},

@@ -3,7 +3,6 @@
 #include "core/matrix/matrix_service.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/rooms/media/media_saver.h"
 #include "core/rooms/timeline/timeline_visibility.h"
 #include "core/rooms/timeline_notifier.h"
 #include "core/services/chat_preferences_service.h"
@@ -19,6 +18,7 @@
 #include "features/chat/threads/thread_pending_media_controller.h"
 #include "features/chat/thread_state/thread_reply_notice.h"
 #include "features/chat/bubbles/bubble_content.h"
+#include "features/chat/media_viewer/chat_media_files.h"
 #include "features/chat/room_shell/timeline_rows.h"
 #include "features/chat/polls_tasks/room_action.h"
 #include "features/chat/threads/thread_rows.h"
@@ -506,12 +506,8 @@ bool ThreadViewController::enterSends(int modifiers) const
 
 void ThreadViewController::downloadAttachment(const QString& eventId, const QString& fileName, QObject* context)
 {
-    [](QString eventId, QString fileName, QString room, QPointer<QObject> context) -> QCoro::Task<void> {
-        // Never the address the event names.
-        const QString noAddress;
-        auto saving = core::MediaSaver::downloadAndSave(eventId, fileName, noAddress, room, context.data());
-        co_await std::move(saving);
-    }(eventId, fileName, roomId_, context);
+    // Never the address the event names; the notice goes to the messenger around the view.
+    ChatMediaFiles::save(qobject_cast<QQuickItem*>(context), eventId, fileName, QString(), roomId_, std::nullopt);
 }
 
 void ThreadViewController::markRead(const QString& newestLaidOutEventId, bool atEnd)

@@ -1,3 +1,4 @@
+#include "core/media/private_temp_folder.h"
 #include "features/social/screens/feed_sheets_gateway.h"
 #include "features/social/screens/post_composer_gateway.h"
 
@@ -9,7 +10,6 @@
 #include <QMediaCaptureSession>
 #include <QMediaFormat>
 #include <QMediaRecorder>
-#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -23,7 +23,8 @@ public:
         session_.setCamera(&camera_);
         session_.setRecorder(&recorder_);
         recorder_.setMediaFormat(QMediaFormat(QMediaFormat::MPEG4));
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+        // Not the shared temporary folder: there others could read or plant the video.
+        const QString folder = core::private_temp_folder::ensure(QStringLiteral("veska_recordings"));
         recorder_.setOutputLocation(QUrl::fromLocalFile(
             QDir(folder).filePath(QStringLiteral("post_video_%1.mp4").arg(QDateTime::currentMSecsSinceEpoch()))));
         camera_.start();

@@ -2,8 +2,8 @@
 
 #include "core/theme/color_contrast.h"
 
-#include "core/matrix/loopback_host.h"
 #include "core/matrix/matrix_service.h"
+#include "platform/http/loopback_host.h"
 #include "platform/matrix/matrix_client.h"
 
 #include <QStringList>
@@ -73,7 +73,7 @@ std::optional<platform::http::HttpHeaders> VeskaAvatar::authHeadersFor(const QSt
     const QUrl address(url, QUrl::StrictMode);
     if (!address.isValid() || !homeserver || !accessToken || accessToken->isEmpty())
         return std::nullopt;
-    if (address.scheme() == u"http" && !core::isLoopbackHost(address))
+    if (address.scheme() == u"http" && !platform::http::isLoopbackHost(address))
         return std::nullopt;
     if (!isHomeserverMedia(address, *homeserver))
         return std::nullopt;

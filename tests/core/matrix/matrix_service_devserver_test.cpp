@@ -475,6 +475,56 @@ TEST_F(MatrixServiceDevserverTest, TokenLoginMovesTheSessionIntoTheUsersOwnDatab
     EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(' ').toStdString();
 }
 
+TEST_F(MatrixServiceDevserverTest, ATokenIsKeptOnlyOnceWhoseAccountItSignsInWasConfirmed)
+{
+    if (server_.external())
+        GTEST_SKIP() << "needs the devserver's SSO redirect, which signs a named user in";
+    const QString localpart = registerUser(QStringLiteral("dao"));
+    const QString dao = *service().userId();
+    awaitTask(service().logout());
+
+    // A homeserver on this machine given as https is opened in the browser as the plain http it serves.
+    QUrl typed(homeserver_);
+    typed.setScheme(QStringLiteral("https"));
+    const QString address = service().getSsoRedirectUrl(QStringLiteral("http://127.0.0.1/cb"), typed.toString());
+    EXPECT_TRUE(address.startsWith(homeserver_ + QStringLiteral("/_matrix/client/v3/login/sso/redirect?")))
+        << address.toStdString();
+    const auto tokenFor = [&] {
+        const QString redirect = service().getSsoRedirectUrl(QStringLiteral("http://127.0.0.1/cb"), homeserver_);
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(redirect + QStringLiteral("&user=") + localpart));
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        std::unique_ptr<QNetworkReply> reply(network.get(request));
+        awaitTask([&]() -> QCoro::Task<void> { co_await reply.get(); }());
+        return QUrlQuery(QUrl(QString::fromUtf8(reply->rawHeader("Location"))))
+            .queryItemValue(QStringLiteral("loginToken"));
+    };
+
+    QStringList asked;
+    const auto answering = [&](bool keep) -> SsoAccountConfirmation {
+        return [&asked, keep](QString userId, QString server) -> QCoro::Task<bool> {
+            asked << userId + u'|' + server;
+            co_return keep;
+        };
+    };
+    try {
+        awaitTask(service().loginWithToken(homeserver_, tokenFor(), answering(false)));
+        ADD_FAILURE() << "a declined account was signed in";
+    } catch (const MatrixServiceError& error) {
+        EXPECT_EQ(error.code(), QStringLiteral("SSO_ACCOUNT_DECLINED"));
+    }
+    EXPECT_EQ(asked, QStringList{dao + u'|' + homeserver_});
+    EXPECT_FALSE(service().isLoggedIn());
+    EXPECT_NE(awaitTask(MatrixSecureStore::shared().get(MatrixService::loginMethodKey(dao))),
+              std::optional<QString>(QStringLiteral("sso")))
+        << "nothing of the declined session is kept";
+
+    awaitTask(service().loginWithToken(homeserver_, tokenFor(), answering(true)));
+    EXPECT_EQ(asked.size(), 2);
+    ASSERT_TRUE(service().isLoggedIn());
+    EXPECT_EQ(service().userId(), dao);
+}
+
 TEST_F(MatrixServiceDevserverTest, RemovingAnotherDeviceAnswersThePasswordStage)
 {
     const QString dung = registerUser(QStringLiteral("dung"));

@@ -1,5 +1,6 @@
 #include "core/media/media_file_actions.h"
 
+#include "core/media/media_filename_sanitizer.h"
 #include "core/utils/debug_console.h"
 #include "platform/plugins/share_plugin.h"
 #include "tests/support/await_task.h"
@@ -163,6 +164,56 @@ TEST_F(MediaFileActionsTest, OpeningHandsTheSystemExactlyThatFile)
     EXPECT_FALSE(MediaFileActions::openFile(QDir(temp_.path()).filePath(QStringLiteral("missing & gone.pdf"))));
     EXPECT_FALSE(MediaFileActions::openFile(temp_.path()));
     EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST_F(MediaFileActionsTest, AHostileNameCannotDisguiseItsTypeAndOpeningNeverRunsAProgram)
+{
+    const QString rlo = QString(QChar(0x202E));
+    struct Case {
+        QString sent;
+        QString saved;
+        QString shown;
+        bool opensFolder;
+    };
+    const Case cases[] = {
+        // "invoice<RLO>fdp.desktop" reads as "invoicepotksed.pdf" where direction marks act.
+        {QStringLiteral("invoice") + rlo + QStringLiteral("fdp.desktop"), QStringLiteral("invoicefdp.desktop"),
+         QStringLiteral("invoicefdp.desktop"), true},
+        {QStringLiteral("photo") + QChar(0x2066) + QStringLiteral("gpj.exe") + QChar(0x2069),
+         QStringLiteral("photogpj.exe"), QStringLiteral("photogpj.exe"), true},
+        {QStringLiteral("re") + QChar(0x200B) + QStringLiteral("port") + QChar(0xFEFF) + QStringLiteral(".pdf")
+             + QChar(0x200D),
+         QStringLiteral("report.pdf"), QStringLiteral("report.pdf"), false},
+        {QStringLiteral("tag") + QString::fromUcs4(U"\U000E0041") + QStringLiteral(".txt"), QStringLiteral("tag.txt"),
+         QStringLiteral("tag.txt"), false},
+        {QStringLiteral("CON"), QStringLiteral("CON_"), QStringLiteral("CON"), false},
+        {QStringLiteral("con.txt"), QStringLiteral("con_.txt"), QStringLiteral("con.txt"), false},
+        {QStringLiteral("LpT1.tar.gz"), QStringLiteral("LpT1_.tar.gz"), QStringLiteral("LpT1.tar.gz"), false},
+        {QStringLiteral("console.txt"), QStringLiteral("console.txt"), QStringLiteral("console.txt"), false},
+        {QStringLiteral("setup.EXE"), QStringLiteral("setup.EXE"), QStringLiteral("setup.EXE"), true},
+        {QStringLiteral("run.bat. . "), QStringLiteral("run.bat"), QStringLiteral("run.bat. . "), true},
+        {QStringLiteral("a.pdf.lnk"), QStringLiteral("a.pdf.lnk"), QStringLiteral("a.pdf.lnk"), true},
+        {QStringLiteral("tool.AppImage"), QStringLiteral("tool.AppImage"), QStringLiteral("tool.AppImage"), true},
+        {QStringLiteral("install.sh"), QStringLiteral("install.sh"), QStringLiteral("install.sh"), true},
+        {QStringLiteral("lib.jar"), QStringLiteral("lib.jar"), QStringLiteral("lib.jar"), true},
+        {QStringLiteral("x.ps1"), QStringLiteral("x.ps1"), QStringLiteral("x.ps1"), true},
+        {QStringLiteral("shortcut.url"), QStringLiteral("shortcut.url"), QStringLiteral("shortcut.url"), true},
+        {QStringLiteral("notes.js"), QStringLiteral("notes.js"), QStringLiteral("notes.js"), true},
+        {QStringLiteral("exe"), QStringLiteral("exe"), QStringLiteral("exe"), false},
+        {QStringLiteral("slides.pptx"), QStringLiteral("slides.pptx"), QStringLiteral("slides.pptx"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved.toStdString());
+        const QString saved = MediaFilenameSanitizer::sanitize(c.sent, QString());
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(MediaFilenameSanitizer::shownName(c.sent), c.shown);
+        opener.opened.clear();
+        const QString path = writeFile(saved);
+        EXPECT_TRUE(MediaFileActions::openFile(path));
+        ASSERT_EQ(opener.opened.size(), 1);
+        EXPECT_EQ(opener.opened[0].toLocalFile(), c.opensFolder ? QFileInfo(path).absolutePath() : path);
+        QFile::remove(path);
+    }
 }
 
 TEST_F(MediaFileActionsTest, LogoutRemovesEveryDecryptedCopy)

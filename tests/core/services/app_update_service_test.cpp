@@ -5,9 +5,12 @@
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/http/stub_http_server.h"
 #include "tests/support/await_task.h"
+#include "tests/support/file_mode.h"
 #include "tests/support/next_signal.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace tessaly::core {
@@ -55,10 +58,11 @@ protected:
 
     std::unique_ptr<AppUpdateService> makeService(AppUpdateService::Schedule schedule = {},
                                                   qint64 maxCheckedInstallerBytes =
-                                                      AppUpdateService::kMaxCheckedInstallerBytes)
+                                                      AppUpdateService::kMaxCheckedInstallerBytes,
+                                                  QString base = QStringLiteral("https://") + kSecureHost)
     {
-        return std::make_unique<AppUpdateService>(std::make_shared<ToStub>(server.url()),
-                                                  server.url().toString(), [this] { return now; },
+        return std::make_unique<AppUpdateService>(std::make_shared<ToStub>(server.url()), base,
+                                                  [this] { return now; },
                                                   [this](QUrl url) -> QCoro::Task<bool> {
                                                       openedUrls.push_back(url);
                                                       co_return true;
@@ -178,12 +182,50 @@ TEST_F(AppUpdateServiceTest, AChecksumInTheManifestMustMatchTheInstallerBeforeIt
         auto service = makeService();
         testing::awaitTask(service->checkForUpdate());
         const bool matches = sha == digest;
+        const qsizetype before = server.requests().size();
         EXPECT_EQ(testing::awaitTask(service->applyUpdate()), matches);
-        EXPECT_EQ(openedUrls.size(), matches ? 1 : 0);
+        EXPECT_EQ(server.requests().size() - before, 1) << "the installer is downloaded once";
+        EXPECT_EQ(server.requests().back().target, "/setup.exe");
         EXPECT_EQ(service->state().errorMessage.has_value(), !matches);
         EXPECT_FALSE(service->state().isApplying);
+        ASSERT_EQ(openedUrls.size(), matches ? 1 : 0);
+        if (!matches)
+            continue;
+        // What the user opens is the file that was hashed, kept where only they can read it.
+        ASSERT_TRUE(openedUrls.front().isLocalFile()) << openedUrls.front().toString().toStdString();
+        QFile handed(openedUrls.front().toLocalFile());
+        EXPECT_EQ(QFileInfo(handed).fileName(), QStringLiteral("setup.exe"));
+        ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+        EXPECT_EQ(handed.readAll(), installer);
+        EXPECT_EQ(testing::fileMode(handed.fileName()), 0600);
+        EXPECT_EQ(testing::fileMode(QFileInfo(handed).absolutePath()), 0700);
+        handed.remove();
     }
-    EXPECT_EQ(server.requests().back().target, "/setup.exe");
+}
+
+TEST_F(AppUpdateServiceTest, OnlyAnHttpsManifestAddressOrOneOnThisMachineIsAsked)
+{
+    windows = R"({"build_code":130,"min_supported_build":130})";
+    struct Case {
+        QString base;
+        bool asked;
+    };
+    const Case cases[] = {
+        {QStringLiteral("http://") + kSecureHost, false},
+        {QStringLiteral("ftp://") + kSecureHost, false},
+        {QStringLiteral("https:///app"), false},
+        {QStringLiteral("https://") + kSecureHost + QStringLiteral("/"), true},
+        {server.url().toString(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base.toStdString());
+        const qsizetype before = manifestRequests();
+        auto service = makeService({}, AppUpdateService::kMaxCheckedInstallerBytes, c.base);
+        const Result result = testing::awaitTask(service->checkForUpdate(true));
+        EXPECT_EQ(manifestRequests() - before, c.asked ? 1 : 0);
+        EXPECT_EQ(result, c.asked ? Result::mandatoryUpdate : Result::error);
+        EXPECT_EQ(service->state().isMandatory(), c.asked) << "a refused address puts up no modal";
+    }
 }
 
 TEST_F(AppUpdateServiceTest, TheChecksumDownloadIsCappedAndAStoreLinkOpensWithoutOne)

@@ -2,6 +2,7 @@
 
 #include "core/services/guarded_zone.h"
 #include "core/matrix/organisation_settings.h"
+#include "tests/core/run_until.h"
 #include "tests/features/auth/loopback_probe.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
@@ -39,8 +40,16 @@ protected:
             loopbacks_.append(loopback);
             return loopback;
         });
-        controller_.setSignIn([this](QString token) -> QCoro::Task<std::optional<QString>> {
+        controller_.setSignIn([this](QString token, core::SsoAccountConfirmation confirm)
+                                  -> QCoro::Task<std::optional<QString>> {
             tokens_.append(token);
+            // As the session core does: the exchanged token's account is asked about before it is kept.
+            if (tokenAccount_) {
+                const bool kept = co_await confirm(*tokenAccount_, QStringLiteral("https://hs.example"));
+                answers_.append(kept);
+                if (!kept)
+                    co_return QStringLiteral("declined");
+            }
             co_return std::optional<QString>(signInError_);
         });
         QObject::connect(&controller_, &DesktopSsoController::closed, [this](const QVariant& result) {
@@ -52,8 +61,8 @@ protected:
 
     QString awaitPhase(DesktopSsoController::Phase phase)
     {
-        if (controller_.phase() != phase)
-            awaitTask(testing::nextEmission(&controller_, &DesktopSsoController::phaseChanged));
+        testing::waitUntil(&controller_, &DesktopSsoController::phaseChanged,
+                           [&] { return controller_.phase() == phase; });
         return controller_.phaseName();
     }
 
@@ -61,6 +70,8 @@ protected:
     Browser browser_ = Browser::staysOpen;
     std::chrono::milliseconds timeout_ = 300s;
     std::optional<QString> signInError_;
+    std::optional<QString> tokenAccount_;
+    QList<bool> answers_;
     QList<std::weak_ptr<DesktopSsoLoopback>> loopbacks_;
     QList<QUrl> callbacks_;
     QStringList tokens_;
@@ -85,6 +96,46 @@ TEST_F(DesktopSsoControllerTest, AValidCallbackSignsInWithItsTokenAndClosesWithT
         awaitTask(testing::nextEmission(&controller_, &DesktopSsoController::closed));
     EXPECT_EQ(tokens_, QStringList{QStringLiteral(" tok")});
     EXPECT_EQ(results_, QVariantList{true});
+}
+
+TEST_F(DesktopSsoControllerTest, TheTokensAccountIsShownAndKeptOnlyWhenTheUserContinues)
+{
+    browser_ = Browser::signsIn;
+    tokenAccount_ = QStringLiteral("@an:hs.example");
+    controller_.start();
+    EXPECT_EQ(awaitPhase(DesktopSsoController::Phase::confirming), QStringLiteral("confirming"));
+    EXPECT_EQ(controller_.account()->userId(), *tokenAccount_);
+    EXPECT_EQ(controller_.account()->server(), QStringLiteral("https://hs.example"));
+    EXPECT_TRUE(results_.isEmpty());
+
+    controller_.account()->answer(true);
+    if (results_.isEmpty())
+        awaitTask(testing::nextEmission(&controller_, &DesktopSsoController::closed));
+    EXPECT_EQ(answers_, QList<bool>{true});
+    EXPECT_EQ(results_, QVariantList{true});
+    EXPECT_EQ(phases_, (QStringList{QStringLiteral("signingIn"), QStringLiteral("confirming"),
+                                    QStringLiteral("signingIn")}));
+}
+
+TEST_F(DesktopSsoControllerTest, DecliningTheAccountFailsTheAttemptAndCancellingWhileAskedClosesIt)
+{
+    browser_ = Browser::signsIn;
+    tokenAccount_ = QStringLiteral("@mallory:hs.example");
+    controller_.start();
+    awaitPhase(DesktopSsoController::Phase::confirming);
+    controller_.account()->answer(false);
+    EXPECT_EQ(awaitPhase(DesktopSsoController::Phase::failed), QStringLiteral("failed"));
+    EXPECT_EQ(controller_.errorText(), QStringLiteral("declined"));
+    EXPECT_TRUE(results_.isEmpty());
+
+    controller_.retry();
+    EXPECT_EQ(awaitPhase(DesktopSsoController::Phase::confirming), QStringLiteral("confirming"));
+    controller_.cancel();
+    // The sign-in hears the answer once the event loop runs on.
+    EXPECT_TRUE(testing::runUntil([&] { return answers_.size() == 2; }));
+    EXPECT_EQ(answers_, (QList<bool>{false, false}));
+    EXPECT_EQ(results_, QVariantList{false});
+    EXPECT_FALSE(controller_.account()->asking());
 }
 
 TEST_F(DesktopSsoControllerTest, ASignInErrorIsShownWordForWord)
@@ -169,7 +220,9 @@ TEST(DesktopSsoControllerLifetimeTest, DestroyingTheScreenWhileItWaitsCancelsThe
             kept = loopback;
             return loopback;
         });
-        controller.setSignIn([](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+        controller.setSignIn([](QString, core::SsoAccountConfirmation) -> QCoro::Task<std::optional<QString>> {
+            co_return std::nullopt;
+        });
         QObject::connect(&controller, &DesktopSsoController::closed, [&] { closed = true; });
         controller.start();
         ASSERT_GT(port, 0);

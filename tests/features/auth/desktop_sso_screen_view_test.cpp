@@ -6,6 +6,8 @@
 #include "tests/features/auth/sso_view_fixture.h"
 #include "tests/features/auth/sso_browser.h"
 #include "tests/platform/matrix/devserver_process.h"
+#include "tests/support/await_task.h"
+#include "tests/support/view_shots.h"
 
 #include <QQmlComponent>
 #include <QRegularExpression>
@@ -87,7 +89,19 @@ TEST_F(DesktopSsoScreenViewTest, SignsInThroughTheSystemBrowserAndTheLoopbackAga
     QObject::connect(controller_, &DesktopSsoController::phaseChanged, &scope, [&] {
         titles << shownText("desktopSsoTitle") << shownText("desktopSsoText") << shownText("desktopSsoPrimary");
     });
-    ASSERT_TRUE(closed_->wait(20000));
+    // Before the session is kept, the screen shows whose account the token signed in.
+    ASSERT_TRUE(waitForPhase(QStringLiteral("confirming")));
+    view_.window().grabWindow();
+    saveViewShot(view_.window(), QStringLiteral("desktop_sso_confirm_account"));
+    EXPECT_EQ(shownText("ssoConfirmTitle"), QStringLiteral("Đây có phải tài khoản của bạn?"));
+    EXPECT_EQ(shownText("ssoConfirmUserId"), QStringLiteral("@an:localhost"));
+    EXPECT_EQ(shownText("ssoConfirmServer"), homeserver);
+    EXPECT_EQ(shownText("ssoConfirmContinue"), QStringLiteral("Tiếp tục với tài khoản này"));
+    EXPECT_EQ(shownText("desktopSsoTitle"), QStringLiteral("<hidden>"));
+    EXPECT_FALSE(service().isLoggedIn());
+    tap("ssoConfirmContinue");
+    // Tapping may already run the sign-in to its end.
+    ASSERT_TRUE(!closed_->isEmpty() || closed_->wait(20000));
     EXPECT_EQ(closed_->takeFirst().value(0), QVariant(true));
 
     // The browser went to the homeserver's SSO redirect, whose target is this app's loopback.
@@ -104,12 +118,50 @@ TEST_F(DesktopSsoScreenViewTest, SignsInThroughTheSystemBrowserAndTheLoopbackAga
     EXPECT_EQ(browser_.landedStatus(), 200);
     EXPECT_TRUE(QString::fromUtf8(browser_.landedBody()).contains(QStringLiteral("Đăng nhập xong")));
 
-    // Signing in shows its own texts and no buttons.
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Đang xác thực tài khoản…"), QStringLiteral("Vui lòng chờ trong giây lát."),
-                                   QStringLiteral("<hidden>")}));
+    // Signing in shows its own texts and no buttons, before and after the question.
+    const QStringList signingIn{QStringLiteral("Đang xác thực tài khoản…"), QStringLiteral("Vui lòng chờ trong giây lát."),
+                                QStringLiteral("<hidden>")};
+    const QStringList confirming{QStringLiteral("<hidden>"), QStringLiteral("<hidden>"), QStringLiteral("<hidden>")};
+    EXPECT_EQ(titles, signingIn + confirming + signingIn);
     EXPECT_TRUE(service().isLoggedIn());
     EXPECT_EQ(service().userId().value_or(QString()), QStringLiteral("@an:localhost"));
     EXPECT_TRUE(connectionRefused(quint16(callback.port())));
+}
+
+TEST_F(DesktopSsoScreenViewTest, AnotherProgramsTokenForItsOwnAccountIsShownAndDroppedWhenTheUserDeclines)
+{
+    const QString homeserver = server_.url().toString();
+    browser_.setMode(SsoBrowser::Mode::staysOpen);
+    open(homeserver);
+    ASSERT_EQ(browser_.launched().size(), 1);
+    // What any local program can read on the browser's command line.
+    const QString callbackText =
+        QUrlQuery(browser_.launched().first()).queryItemValue(QStringLiteral("redirectUrl"), QUrl::FullyDecoded);
+    QUrl redirect(homeserver + QStringLiteral("/_matrix/client/v3/login/sso/redirect"));
+    redirect.setQuery(QStringLiteral("redirectUrl=") + QString::fromUtf8(QUrl::toPercentEncoding(callbackText))
+                      + QStringLiteral("&user=binh"));
+    const QString foreignToken = SsoBrowser::fetchLoginToken(redirect);
+    ASSERT_FALSE(foreignToken.isEmpty());
+    QUrl delivered(callbackText);
+    QUrlQuery query(delivered);
+    query.addQueryItem(QStringLiteral("loginToken"), foreignToken);
+    delivered.setQuery(query);
+    EXPECT_EQ(awaitTask(probe(delivered)).status, 200);
+
+    ASSERT_TRUE(waitForPhase(QStringLiteral("confirming")));
+    view_.window().grabWindow();
+    EXPECT_EQ(shownText("ssoConfirmUserId"), QStringLiteral("@binh:localhost"));
+    EXPECT_FALSE(service().isLoggedIn()) << "nothing is kept before the user answered";
+    tap("ssoConfirmDecline");
+
+    ASSERT_TRUE(waitForPhase(QStringLiteral("failed")));
+    view_.window().grabWindow();
+    EXPECT_EQ(shownText("desktopSsoText"), QStringLiteral("Đăng nhập SSO đã bị hủy."));
+    EXPECT_EQ(shownText("desktopSsoPrimary"), QStringLiteral("Thử lại"));
+    EXPECT_FALSE(service().isLoggedIn());
+    EXPECT_NE(service().userId().value_or(QString()), QStringLiteral("@binh:localhost"));
+    EXPECT_TRUE(closed_->isEmpty());
+    EXPECT_TRUE(connectionRefused(quint16(QUrl(callbackText).port())));
 }
 
 TEST_F(DesktopSsoScreenViewTest, WhileWaitingTheBrowserCanBeOpenedAgainAndLeavingGivesNoResult)

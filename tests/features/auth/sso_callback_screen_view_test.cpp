@@ -37,6 +37,21 @@ protected:
         return box && waitUntil(box, &QQuickItem::visibleChanged, [box] { return box->isVisible(); });
     }
 
+    // Waits for the question whose account the token signed in, checks that
+    // it names the expected one and answers it.
+    void answerAccount(const QString& expectedUserId, bool keep)
+    {
+        auto* controller = item<features::auth::SsoCallbackController>(QString());
+        ASSERT_NE(controller, nullptr);
+        ASSERT_TRUE(waitUntil(controller, &features::auth::SsoCallbackController::stateChanged,
+                              [&] { return controller->account()->asking(); }));
+        EXPECT_EQ(text(QStringLiteral("ssoConfirmUserId")), expectedUserId);
+        EXPECT_EQ(text(QStringLiteral("ssoConfirmServer")), homeserver_);
+        EXPECT_FALSE(shown(QStringLiteral("ssoCallbackProcessing")));
+        EXPECT_FALSE(service().isLoggedIn()) << "nothing is kept before the user answered";
+        press(keep ? QStringLiteral("ssoConfirmContinue") : QStringLiteral("ssoConfirmDecline"));
+    }
+
     DevserverProcess server_{{QStringLiteral("--demo")}};
     QString homeserver_;
 };
@@ -49,6 +64,7 @@ TEST_F(SsoCallbackScreenViewTest, ATokenFromTheLinkSignsInAndLandsOnAllChatsWith
     ASSERT_FALSE(token.isEmpty());
     go(QStringLiteral("/sso-callback?loginToken=") + encoded(token) + QStringLiteral("&homeserverUrl=")
        + encoded(homeserver_));
+    ASSERT_NO_FATAL_FAILURE(answerAccount(QStringLiteral("@an:localhost"), true));
     EXPECT_TRUE(waitForLocation(QStringLiteral("/")));
     EXPECT_TRUE(service().isLoggedIn());
     EXPECT_EQ(service().userId().value_or(QString()), QStringLiteral("@an:localhost"));
@@ -64,6 +80,7 @@ TEST_F(SsoCallbackScreenViewTest, OnlyATokenValueSignsInAgainstTheDefaultHomeser
     core::MatrixService::setDefaultHomeserverUrl(homeserver_);
     const QString token = pendingFlowToken();
     go(QStringLiteral("/sso-callback?token=") + encoded(token));
+    ASSERT_NO_FATAL_FAILURE(answerAccount(QStringLiteral("@an:localhost"), true));
     EXPECT_TRUE(waitForLocation(QStringLiteral("/")));
     EXPECT_TRUE(service().isLoggedIn());
     core::MatrixService::setDefaultHomeserverUrl(previous);
@@ -98,6 +115,7 @@ TEST_F(SsoCallbackScreenViewTest, WithoutATokenThePasteFormSignsInWithTheTrimmed
 
     type(QStringLiteral("ssoCallbackToken"), QStringLiteral("  ") + token + QStringLiteral(" "));
     press(QStringLiteral("ssoCallbackSubmit"));
+    ASSERT_NO_FATAL_FAILURE(answerAccount(QStringLiteral("@an:localhost"), true));
     EXPECT_TRUE(waitForLocation(QStringLiteral("/")));
     EXPECT_TRUE(service().isLoggedIn());
 }
@@ -130,8 +148,24 @@ TEST_F(SsoCallbackScreenViewTest, AfterARefusedTokenAnotherPastedTokenSignsIn)
     settleNavigator();
     type(QStringLiteral("ssoCallbackToken"), token);
     press(QStringLiteral("ssoCallbackSubmit"));
+    ASSERT_NO_FATAL_FAILURE(answerAccount(QStringLiteral("@an:localhost"), true));
     EXPECT_TRUE(waitForLocation(QStringLiteral("/")));
     EXPECT_TRUE(service().isLoggedIn());
+}
+
+TEST_F(SsoCallbackScreenViewTest, ALinkWithAnotherAccountsTokenIsNotKeptWhenTheUserDeclines)
+{
+    const QString redirect =
+        service().getSsoRedirectUrl(QStringLiteral("http://127.0.0.1:9/sso-callback"), homeserver_);
+    const QString foreign = SsoBrowser::fetchLoginToken(QUrl(redirect + QStringLiteral("&user=binh")));
+    ASSERT_FALSE(foreign.isEmpty());
+    go(QStringLiteral("/login/sso-callback?loginToken=") + encoded(foreign) + QStringLiteral("&homeserverUrl=")
+       + encoded(homeserver_));
+    ASSERT_NO_FATAL_FAILURE(answerAccount(QStringLiteral("@binh:localhost"), false));
+    ASSERT_TRUE(waitForError());
+    EXPECT_EQ(text(QStringLiteral("ssoCallbackErrorText")), QStringLiteral("Đăng nhập SSO đã bị hủy."));
+    EXPECT_FALSE(service().isLoggedIn());
+    EXPECT_NE(location(), QStringLiteral("/"));
 }
 
 TEST_F(SsoCallbackScreenViewTest, APlainHttpServerElsewhereGetsNoToken)

@@ -10,6 +10,8 @@
 #include "platform/storage/preferences_store.h"
 #include "platform/ui/app_lifecycle.h"
 #include "platform/state/provider_container.h"
+#include "shared/widgets/feedback/snack_bar_messenger.h"
+#include "tests/core/rooms/media/media_saver_fixture.h"
 #include "tests/features/chat/nio_peer_fixture.h"
 #include "tests/support/await_ceiling.h"
 #include "tests/support/next_turn.h"
@@ -463,6 +465,35 @@ TEST_F(ChatDetailDevserverTest, AHeartTappedTwiceIsOneReactionThePeerSeesAndATap
     actions.toggleReaction(target, heart);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reactionsOf().isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(peersHearts(), 0);
+}
+
+TEST_F(ChatDetailDevserverTest, ADownloadedFileIsAnnouncedOnTheMessengerAroundTheRoomScreen)
+{
+    tessaly::testing::MediaFoldersScope folders;
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted room" : "clear room");
+        const QString roomId = createRoom(encrypted ? "Tệp mã hoá" : "Tệp", encrypted);
+        const QByteArray bytes("%PDF-1.7 report");
+        const std::string mxc = awaitTask(client().uploadContent(bytes, "report.pdf"));
+        const QString eventId = post(roomId, {{"msgtype", "m.file"}, {"body", "report.pdf"}, {"url", mxc}});
+
+        // The room screen as the view hands it over: an item inside the app's messenger.
+        widgets::SnackBarMessenger messenger;
+        QQuickItem screen(&messenger);
+        ChatBubbleActions actions;
+        actions.setRoomId(roomId);
+        actions.downloadFile(eventId, QStringLiteral("report.pdf"), QString::fromStdString(mxc), &screen);
+
+        ASSERT_TRUE(tessaly::testing::waitUntil(&messenger, &widgets::SnackBarMessenger::currentChanged, [&] {
+            return messenger.message().startsWith(QStringLiteral("Đã lưu"));
+        })) << messenger.message().toStdString();
+        const QStringList saved = folders.downloadedFiles();
+        ASSERT_FALSE(saved.isEmpty());
+        EXPECT_EQ(messenger.message(),
+                  QStringLiteral("Đã lưu ") + saved.last() + QStringLiteral(" vào Thư mục Tải xuống"));
+        EXPECT_EQ(messenger.actionLabel(), QStringLiteral("Mở"));
+        EXPECT_EQ(tessaly::testing::MediaFoldersScope::read(folders.downloads() + u'/' + saved.last()), bytes);
+    }
 }
 
 } // namespace

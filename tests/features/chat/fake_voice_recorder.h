@@ -67,7 +67,7 @@ struct StandInVoiceService {
     QTemporaryDir temporary;
     std::shared_ptr<ManualGuardClock> clock = std::make_shared<ManualGuardClock>();
     FakeVoiceRecorder microphone;
-    core::VoiceMessageService voice{&microphone, clock, temporary.path()};
+    core::VoiceMessageService voice{&microphone, clock, [this] { return temporary.path(); }};
 };
 
 } // namespace tessaly::testing

@@ -1,5 +1,6 @@
 #include "core/rooms/media/voice/voice_message_service.h"
 
+#include "core/media/private_temp_folder.h"
 #include "core/rooms/media/voice/voice_waveform.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
@@ -7,7 +8,6 @@
 #include "platform/plugins/audio_recorder_plugin.h"
 
 #include <QFile>
-#include <QStandardPaths>
 
 namespace tessaly::core {
 
@@ -18,7 +18,7 @@ namespace {
 plugins::AudioRecorderPlugin* hostRecorder = nullptr;
 VoiceMessageService* testInstance = nullptr;
 
-// Failures ignored: a file that stays behind is in the temporary folder.
+// Failures ignored: a file that stays behind is in this user's private temporary folder.
 void removeFile(const std::optional<QString>& path)
 {
     if (path && !path->isEmpty())
@@ -39,8 +39,10 @@ VoiceMessageService& VoiceMessageService::instance()
     if (testInstance)
         return *testInstance;
     // Never freed, like the recorder it drives.
-    static auto* service = new VoiceMessageService(hostRecorder, GuardClock::system(),
-                                                   QStandardPaths::writableLocation(QStandardPaths::TempLocation));
+    // A private folder: the shared temporary one would let others read or plant the recording.
+    static auto* service = new VoiceMessageService(hostRecorder, GuardClock::system(), [] {
+        return private_temp_folder::ensure(QStringLiteral("veska_recordings"));
+    });
     return *service;
 }
 
@@ -55,8 +57,8 @@ void VoiceMessageService::setRecorderPlugin(plugins::AudioRecorderPlugin* record
 }
 
 VoiceMessageService::VoiceMessageService(plugins::AudioRecorderPlugin* recorder, std::shared_ptr<GuardClock> clock,
-                                         QString temporaryFolder)
-    : recorder_(recorder), clock_(std::move(clock)), temporaryFolder_(std::move(temporaryFolder))
+                                         std::function<QString()> recordingsFolder)
+    : recorder_(recorder), clock_(std::move(clock)), recordingsFolder_(std::move(recordingsFolder))
 {
 }
 
@@ -95,7 +97,7 @@ QCoro::Task<std::optional<int>> VoiceMessageService::startRecording()
         totalMs_ = 0;
         finishedMs_ = 0;
         segmentStart_ = clock_->elapsed();
-        const QString path = temporaryFolder_ + QStringLiteral("/voice_")
+        const QString path = recordingsFolder_() + QStringLiteral("/voice_")
                              + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".m4a");
         path_ = path;
         co_await recorder.start(plugins::AudioRecordConfig{}, path);

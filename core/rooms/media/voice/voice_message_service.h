@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <functional>
 #include <QCoroTask>
 #include <chrono>
 #include <memory>
@@ -46,8 +47,9 @@ public:
     // Makes instance() the given service; none restores the process's own.
     static void setInstanceForTesting(VoiceMessageService* service);
 
+    // Each recording is written into the folder recordingsFolder gives; it raises when there is none.
     VoiceMessageService(plugins::AudioRecorderPlugin* recorder, std::shared_ptr<GuardClock> clock,
-                        QString temporaryFolder);
+                        std::function<QString()> recordingsFolder);
 
     VoiceRecordingState state() const { return state_; }
 
@@ -80,7 +82,7 @@ private:
 
     plugins::AudioRecorderPlugin* recorder_;
     std::shared_ptr<GuardClock> clock_;
-    QString temporaryFolder_;
+    std::function<QString()> recordingsFolder_;
     QMetaObject::Connection levels_;
     QMetaObject::Connection states_;
     std::shared_ptr<void> tick_;

@@ -73,6 +73,31 @@ TEST_F(MediaSaverTest, SavingTheSameNameTwiceKeepsBothFiles)
     EXPECT_EQ(saved.action->textColor, 0xFFFFFFFFu);
 }
 
+TEST_F(MediaSaverTest, AProgramIsSavedUnderItsRealNameAndItsNoticeOffersOnlyItsFolder)
+{
+    struct Case {
+        QString sent;
+        QString saved;
+        QString action;
+    };
+    const Case cases[] = {
+        {QStringLiteral("invoice") + QChar(0x202E) + QStringLiteral("fdp.desktop"), QStringLiteral("invoicefdp.desktop"),
+         QStringLiteral("Mở thư mục")},
+        {QStringLiteral("setup.exe"), QStringLiteral("setup.exe"), QStringLiteral("Mở thư mục")},
+        {QStringLiteral("notes") + QChar(0x200B) + QStringLiteral(".pdf"), QStringLiteral("notes.pdf"),
+         QStringLiteral("Mở")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved.toStdString());
+        const MediaDownloadResult result = MediaSaver::saveBytes(QByteArray("bytes"), c.sent, &host);
+        ASSERT_TRUE(result.isSuccess);
+        EXPECT_EQ(result.filename, c.saved);
+        EXPECT_EQ(host.texts().last(), QStringLiteral("Đã lưu ") + c.saved + QStringLiteral(" vào ") + kDownloads);
+        ASSERT_TRUE(host.shown.back().action);
+        EXPECT_EQ(host.shown.back().action->label, c.action);
+    }
+}
+
 TEST_F(MediaSaverTest, AnImageWithoutExtensionIsSavedAsJpeg)
 {
     const MediaDownloadResult result = MediaSaver::saveBytes(QByteArray("jpeg bytes"), QStringLiteral("photo"), nullptr);

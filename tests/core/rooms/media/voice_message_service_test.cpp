@@ -68,7 +68,7 @@ protected:
     std::shared_ptr<testing::ManualGuardClock> clock_ = std::make_shared<testing::ManualGuardClock>();
     QTemporaryDir temporary_;
     FakeRecorder recorder_;
-    VoiceMessageService voice_{&recorder_, clock_, temporary_.path()};
+    VoiceMessageService voice_{&recorder_, clock_, [this] { return temporary_.path(); }};
     QSignalSpy states_{&voice_, &VoiceMessageService::stateChanged};
     QSignalSpy autoStopped_{&voice_, &VoiceMessageService::recordingAutoStopped};
 
