@@ -67,6 +67,13 @@ public:
     DecryptedEvent decrypt(const std::string& roomId, const StoredEvent& event);
     // Asks our other devices for the key of an event we could not decrypt.
     QCoro::Task<bool> requestRoomKey(std::string roomId, Json encryptedContent);
+    // For a crypto store that lost sessions: new Olm sessions, each opened
+    // with an m.dummy, with every device of the members of our encrypted
+    // rooms and of our own account, so what they send next decrypts again.
+    QCoro::Task<void> renewOlmSessions();
+    // Asks our other devices for the room key of each stored event that no
+    // session here opens; returns how many keys were asked for.
+    QCoro::Task<std::size_t> requestMissingRoomKeys();
     // The users whose devices get the room's keys: the joined members, and the
     // invited ones unless the room's history is for joined members only.
     // Loaded once, then kept by sync.
@@ -119,6 +126,8 @@ private:
     // keys/query rounds until the users' lists are current; throws the failure text otherwise.
     QCoro::Task<void> queryDevices(std::vector<std::string> users, const char* failure);
     QCoro::Task<void> send(crypto::OutgoingRequest request);
+    std::vector<std::string> joinedEncryptedRooms() const;
+    std::vector<std::string> storedRoomMembers() const;
     // The members of the joined encrypted rooms the store holds, as a run starts.
     void trackStoredRooms();
     void followMemberships(const SyncChanges& changes);
