@@ -62,12 +62,8 @@ void MatrixService::noteCryptoStoreLoss(const std::optional<OlmAccountRecord>& k
     const std::optional<OlmAccountRecord> now = client_ ? OlmAccountRecord::of(*client_) : std::nullopt;
     if (!kept || !kept->counts || !now || !now->counts)
         return;
+    // The encryption services report it once they recover it.
     cryptoStoreLoss_ = CryptoStoreLoss::between(*kept->counts, *now->counts);
-    if (cryptoStoreLoss_)
-        AppLogService::warn(QStringLiteral("Kho khoá mã hoá mất %1 phiên Olm và %2 khoá phòng so với bản lưu trong kho bảo mật")
-                                .arg(cryptoStoreLoss_->olmSessions)
-                                .arg(cryptoStoreLoss_->roomKeys),
-                            QStringLiteral("CRYPTO"));
 }
 
 QCoro::Task<bool> MatrixService::_tryRestoreSession(std::optional<QString> preferredUserId)
