@@ -55,8 +55,8 @@ QCoro::Task<void> MatrixCryptoService::recoverCryptoStore(CapturedClient capture
             co_return;
         if (recoveryKey && !recoveryKey->isEmpty())
             co_await restoreKeyBackup(*recoveryKey);
-        else if (encryption->hasBackupKey())
-            co_await loadAllRoomKeys(*encryption);
+        else if (auto* current = captured.get()->encryption(); current && current->hasBackupKey())
+            co_await loadAllRoomKeys(*current);
     } catch (...) {
         AppLogService::warn(QStringLiteral("Không lấy lại được khoá phòng từ bản sao lưu: ")
                                 + errorText(std::current_exception()),
@@ -66,7 +66,9 @@ QCoro::Task<void> MatrixCryptoService::recoverCryptoStore(CapturedClient capture
         co_return;
     // What the backup did not give back, our other devices may have.
     try {
-        const std::size_t asked = co_await encryption->requestMissingRoomKeys();
+        std::size_t asked = 0;
+        if (auto* current = captured.get()->encryption())
+            asked = co_await current->requestMissingRoomKeys();
         AppLogService::info(QStringLiteral("Đã xin lại %1 khoá phòng từ các thiết bị khác").arg(asked), kTag);
     } catch (...) {
         AppLogService::warn(QStringLiteral("Không xin được khoá phòng từ thiết bị khác: ")
