@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/matrix/matrix_account_session.h"
+#include "core/matrix/olm_account_record.h"
 #include "core/services/async_mutex.h"
 
 #include <QCoroTask>
@@ -81,6 +82,9 @@ public:
     QCoro::Task<QString> getOrCreatePickleKey(std::optional<QString> userId = std::nullopt);
     QCoro::Task<std::optional<QString>> getOlmAccount(QString userId);
     QCoro::Task<void> storeOlmAccount(QString pickledAccount, QString userId);
+    // The account with the counts of the crypto store it was kept with.
+    QCoro::Task<std::optional<OlmAccountRecord>> getOlmAccountRecord(QString userId);
+    QCoro::Task<void> storeOlmAccountRecord(OlmAccountRecord record, QString userId);
     QCoro::Task<std::optional<QString>> getRecoveryKey(std::optional<QString> userId = std::nullopt);
     QCoro::Task<void> storeRecoveryKey(QString recoveryKey, std::optional<QString> userId = std::nullopt);
     QCoro::Task<void> clearEncryptionKeys(QString userId);

@@ -196,12 +196,24 @@ QCoro::Task<void> MatrixSecureStore::storeRecoveryKey(QString recoveryKey, std::
 
 QCoro::Task<std::optional<QString>> MatrixSecureStore::getOlmAccount(QString userId)
 {
-    co_return co_await getUserKey(keys::olmAccount, std::move(userId));
+    const std::optional<OlmAccountRecord> record = co_await getOlmAccountRecord(std::move(userId));
+    co_return record ? std::optional<QString>(record->pickle) : std::nullopt;
 }
 
 QCoro::Task<void> MatrixSecureStore::storeOlmAccount(QString pickledAccount, QString userId)
 {
-    co_await storeUserKey(keys::olmAccount, std::move(pickledAccount), std::move(userId));
+    co_await storeOlmAccountRecord({std::move(pickledAccount), std::nullopt}, std::move(userId));
+}
+
+QCoro::Task<std::optional<OlmAccountRecord>> MatrixSecureStore::getOlmAccountRecord(QString userId)
+{
+    const std::optional<QString> text = co_await getUserKey(keys::olmAccount, std::move(userId));
+    co_return text ? std::optional(OlmAccountRecord::fromStoredText(*text)) : std::nullopt;
+}
+
+QCoro::Task<void> MatrixSecureStore::storeOlmAccountRecord(OlmAccountRecord record, QString userId)
+{
+    co_await storeUserKey(keys::olmAccount, record.toStoredText(), std::move(userId));
 }
 
 QCoro::Task<void> MatrixSecureStore::clearEncryptionKeys(QString userId)

@@ -4,6 +4,7 @@
 #include "core/matrix/matrix_config.h"
 #include "core/matrix/matrix_service_error.h"
 #include "core/matrix/matrix_service_state.h"
+#include "core/matrix/olm_account_record.h"
 #include "core/matrix/peer_availability_status.h"
 #include "core/matrix/sso_account_confirmation.h"
 #include "core/utils/shared_completion.h"
@@ -73,6 +74,9 @@ public:
     const std::optional<QString>& databaseName() const { return databaseName_; }
     void startSyncManually();
     QCoro::Task<void> stopSync();
+    // What the crypto store lost against the secure store's counts, as the
+    // restore of this session found it; the encryption services recover it.
+    const std::optional<CryptoStoreLoss>& cryptoStoreLoss() const { return cryptoStoreLoss_; }
     // The encryption services the session calls; set once at start-up.
     void setEncryption(SessionEncryption* encryption) { encryption_ = encryption; }
     SessionEncryption* encryption() const { return encryption_; }
@@ -166,6 +170,8 @@ private:
     void rememberIdentity(const std::optional<QString>& avatarUrl, const QString& displayName, const QString& userId);
     void attachSyncListeners(platform::matrix::MatrixClient& client);
     QCoro::Task<void> checkOwnDevice(platform::matrix::MatrixClient* client);
+    // Compares the client's crypto store with the counts the secure store kept.
+    void noteCryptoStoreLoss(const std::optional<OlmAccountRecord>& kept);
     // Starts the encryption services for the current client, when installed.
     QCoro::Task<void> startEncryption();
     QCoro::Task<void> forgetDecryptedMessages(std::optional<QString> userId);
@@ -184,6 +190,7 @@ private:
     // The homeserver of the single sign-on flow that was started last.
     std::optional<QString> pendingSsoHomeserver_;
     QList<QMetaObject::Connection> syncConnections_;
+    std::optional<CryptoStoreLoss> cryptoStoreLoss_;
 };
 
 } // namespace tessaly::core

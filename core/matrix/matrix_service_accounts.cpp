@@ -14,6 +14,7 @@ namespace tessaly::core {
 void MatrixService::resetPerSessionState()
 {
     ChatInteractionPerfProbe::resetForSession();
+    cryptoStoreLoss_.reset();
     if (rooms_)
         rooms_->resetSessions();
 }

@@ -56,6 +56,16 @@ QUrl normalisedHomeserver(const QString& homeserver)
 
 } // namespace
 
+void MatrixService::noteCryptoStoreLoss(const std::optional<OlmAccountRecord>& kept)
+{
+    cryptoStoreLoss_.reset();
+    const std::optional<OlmAccountRecord> now = client_ ? OlmAccountRecord::of(*client_) : std::nullopt;
+    if (!kept || !kept->counts || !now || !now->counts)
+        return;
+    // The encryption services report it once they recover it.
+    cryptoStoreLoss_ = CryptoStoreLoss::between(*kept->counts, *now->counts);
+}
+
 QCoro::Task<bool> MatrixService::_tryRestoreSession(std::optional<QString> preferredUserId)
 {
     const bool preferred = preferredUserId && !preferredUserId->isEmpty();
@@ -177,7 +187,16 @@ QCoro::Task<bool> MatrixService::_tryRestoreSession(std::optional<QString> prefe
         const QUrl homeserver = normalisedHomeserver(credentials.homeserver());
         client_->setHomeserver(homeserver);
         const QString userId = credentials.userId();
-        CryptoRestoreDiagnostic::Fallback storedAccount = [&store, userId]() { return store.getOlmAccount(userId); };
+        // Read before the client runs: the counts say what the crypto store held.
+        std::optional<OlmAccountRecord> kept;
+        try {
+            kept = co_await store.getOlmAccountRecord(userId);
+        } catch (const std::exception&) {
+            debugConsole(QStringLiteral("⚠️ Stored Olm account unreadable: ") + errorTypeName(std::current_exception()));
+        }
+        CryptoRestoreDiagnostic::Fallback storedAccount = [kept]() -> QCoro::Task<std::optional<QString>> {
+            co_return kept ? std::optional<QString>(kept->pickle) : std::nullopt;
+        };
         const auto olmAccount =
             co_await CryptoRestoreDiagnostic::selectAccount(client_->database().clientRecord(), std::move(storedAccount));
         AppLogService::matrix(QStringLiteral("Khởi tạo client với token (Olm Account: ")
@@ -205,6 +224,7 @@ QCoro::Task<bool> MatrixService::_tryRestoreSession(std::optional<QString> prefe
         }
         if (initFailure && !(client_ && client_->isLogged()))
             std::rethrow_exception(initFailure);
+        noteCryptoStoreLoss(kept);
         const bool saved = co_await _saveCredentials(credentials, !preferred);
         // The old record keeps the only copy until the secure store holds one.
         if (saved && legacyDatabase) {
@@ -256,7 +276,11 @@ QCoro::Task<bool> MatrixService::_saveCredentials(MatrixCredentials credentials,
                 if (!olm && client_->pickledOlmAccount())
                     olm = QString::fromStdString(*client_->pickledOlmAccount());
             }
-            if (olm && !olm->isEmpty())
+            // With the live store's counts, so the next start can tell what it lost.
+            const std::optional<OlmAccountRecord> live = client_ ? OlmAccountRecord::of(*client_) : std::nullopt;
+            if (live)
+                co_await store.storeOlmAccountRecord(*live, credentials.userId());
+            else if (olm && !olm->isEmpty())
                 co_await store.storeOlmAccount(*olm, credentials.userId());
         } catch (const std::exception& error) {
             debugConsole(QStringLiteral("⚠️ MatrixSecureStore session error: ") + QString::fromUtf8(error.what()));

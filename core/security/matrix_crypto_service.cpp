@@ -5,6 +5,7 @@
 #include "core/security/captured_client.h"
 #include "core/security/local_decrypted_message_store.h"
 #include "core/services/app_log_service.h"
+#include "core/services/spawn_task.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/shared_completion.h"
 #include "platform/matrix/client_encryption.h"
@@ -53,6 +54,7 @@ QCoro::Task<void> MatrixCryptoService::initializeEncryption()
         if (!target)
             co_return;
         setupKeySharingListeners(*target);
+        keepCryptoStoreCounts(*target);
         try {
             if (target->isLogged()) {
                 if (auto* encryption = target->encryption())
@@ -63,6 +65,11 @@ QCoro::Task<void> MatrixCryptoService::initializeEncryption()
         } catch (const std::exception& error) {
             debugConsole(QStringLiteral("⚠️ [MatrixCryptoService] Key upload check notice: ")
                          + QString::fromUtf8(error.what()));
+        }
+        if (target && target->isLogged() && session_.cryptoStoreLoss()
+            && recoveringGeneration_ != session_.sessionGeneration()) {
+            recoveringGeneration_ = session_.sessionGeneration();
+            spawn(recoverCryptoStore(CapturedClient(session_, *target)));
         }
         debugConsole(QStringLiteral("✅ E2EE initialized: libolm (Olm/Megolm), room keys shared with all devices, "
                                     "key forwarding on, one-time keys uploaded"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/matrix/olm_account_record.h"
 #include "core/matrix/session_encryption.h"
 #include "core/security/device_session_info.h"
 #include "core/security/encryption_gate_requirement.h"
@@ -187,6 +188,17 @@ private:
     // Brings the timelines up to date after new keys, without the caller waiting.
     void _triggerBackgroundDecryptionRetry(std::optional<QString> roomId = std::nullopt);
     QCoro::Task<void> retryDecryption(QString roomId);
+
+    // --- a crypto store that lost sessions (matrix_crypto_service_store_loss.cpp)
+    // Keeps the secure store's counts of the client's crypto store current.
+    void keepCryptoStoreCounts(platform::matrix::MatrixClient& client);
+    // For the loss the session's restore found: new Olm sessions, then the
+    // lost room keys from the backup and our other devices.
+    QCoro::Task<void> recoverCryptoStore(CapturedClient client);
+    QMetaObject::Connection storeCountsConnection_;
+    std::optional<CryptoStoreCounts> keptStoreCounts_;
+    // The session generation whose loss is being recovered: once each.
+    std::optional<int> recoveringGeneration_;
 
     // --- own sessions: the waits of the session list
     std::chrono::milliseconds keyRefreshLimit_{1500};

@@ -171,17 +171,27 @@ void ClientEncryption::announceRoomKeys(const std::vector<crypto::RoomKeyArrival
         Q_EMIT roomKeyReceived(key.roomId, key.sessionId);
 }
 
-void ClientEncryption::trackStoredRooms()
+std::vector<std::string> ClientEncryption::joinedEncryptedRooms() const
+{
+    std::vector<std::string> rooms;
+    for (const StoredRoom& stored : store_.rooms())
+        if (stored.membership == "join" && Room(store_, stored.roomId).state("m.room.encryption"))
+            rooms.push_back(stored.roomId);
+    return rooms;
+}
+
+std::vector<std::string> ClientEncryption::storedRoomMembers() const
 {
     std::vector<std::string> users;
-    for (const StoredRoom& stored : store_.rooms()) {
-        const Room room(store_, stored.roomId);
-        if (stored.membership != "join" || !room.state("m.room.encryption"))
-            continue;
-        for (const RoomMember& member : room.members())
+    for (const std::string& roomId : joinedEncryptedRooms())
+        for (const RoomMember& member : Room(store_, roomId).members())
             users.push_back(member.userId);
-    }
-    machine_->updateTrackedUsers(users);
+    return users;
+}
+
+void ClientEncryption::trackStoredRooms()
+{
+    machine_->updateTrackedUsers(storedRoomMembers());
 }
 
 void ClientEncryption::followMemberships(const SyncChanges& changes)

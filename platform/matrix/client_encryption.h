@@ -70,6 +70,13 @@ public:
     DecryptedEvent decrypt(const std::string& roomId, const StoredEvent& event);
     // Asks our other devices for the key of an event we could not decrypt.
     QCoro::Task<bool> requestRoomKey(std::string roomId, Json encryptedContent);
+    // For a crypto store that lost sessions: new Olm sessions, each opened
+    // with an m.dummy, with every device of the members of our encrypted
+    // rooms and of our own account, so what they send next decrypts again.
+    QCoro::Task<void> renewOlmSessions();
+    // Asks our other devices for the room key of each stored event that no
+    // session here opens; returns how many keys were asked for.
+    QCoro::Task<std::size_t> requestMissingRoomKeys();
     // The users whose devices get the room's keys: the joined members, and the
     // invited ones unless the room's history is for joined members only.
     // Loaded once, then kept by sync.
@@ -126,6 +133,8 @@ private:
     QCoro::Task<void> send(crypto::OutgoingRequest request);
     // The sessions a keys/claim answer opens, made on a worker thread.
     QCoro::Task<void> takeClaimAnswer(std::string requestId, Json answer);
+    std::vector<std::string> joinedEncryptedRooms() const;
+    std::vector<std::string> storedRoomMembers() const;
     // The members of the joined encrypted rooms the store holds, as a run starts.
     void trackStoredRooms();
     void followMemberships(const SyncChanges& changes);

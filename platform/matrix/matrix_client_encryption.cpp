@@ -4,7 +4,9 @@
 #include "platform/matrix/matrix_log.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/timeline.h"
+#include "platform/storage/sqlite_error.h"
 
+#include <QFile>
 #include <QPointer>
 
 namespace tessaly::platform::matrix {
@@ -21,6 +23,32 @@ LogLevel logLevelOf(crypto::CryptoLogLevel level)
         break;
     }
     return LogLevel::warning;
+}
+
+// SQLite's primary codes for a file that is not, or no longer, a readable database.
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+// A crypto store SQLite cannot read is set aside (kept for a later look) and
+// a new one takes its place; the session then finds the sessions it lost.
+std::unique_ptr<crypto::SqliteCryptoStore> openCryptoStore(const std::string& path)
+{
+    try {
+        return std::make_unique<crypto::SqliteCryptoStore>(path);
+    } catch (const SqliteError& error) {
+        const int primary = error.code() & 0xff;
+        if (primary != kSqliteCorrupt && primary != kSqliteNotADatabase)
+            throw;
+        MatrixLog::log(LogLevel::warning, std::string("The crypto store cannot be read and is set aside: ") + error.what());
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QString file = QString::fromStdString(path + suffix);
+        const QString aside = QString::fromStdString(path + ".damaged" + suffix);
+        QFile::remove(aside);
+        if (QFile::exists(file) && !QFile::rename(file, aside))
+            throw std::runtime_error("the unreadable crypto store could not be set aside");
+    }
+    return std::make_unique<crypto::SqliteCryptoStore>(path);
 }
 
 } // namespace
@@ -44,7 +72,7 @@ QCoro::Task<void> MatrixClient::startEncryption(const ClientSession& session)
     options.pickleKey = crypto::PickleKey(pickleKey);
     options.fallbackAccountPickle = started.olmAccount;
     options.log = [](crypto::CryptoLogLevel level, const std::string& text) { MatrixLog::log(logLevelOf(level), text); };
-    auto store = std::make_unique<crypto::SqliteCryptoStore>(cryptoDatabasePath(database().path()));
+    auto store = openCryptoStore(cryptoDatabasePath(database().path()));
     encryption_ = std::make_unique<ClientEncryption>(api(), database(), std::move(store), std::move(options),
                                                      options_.olmWorker);
     olmAccount_ = encryption_->machine().accountPickle();

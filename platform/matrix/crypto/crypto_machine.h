@@ -149,6 +149,10 @@ public:
     bool needsQuery(const std::vector<std::string>& users) const;
     // False for an unknown device.
     bool hasOlmSession(const std::string& userId, const std::string& deviceId);
+    // New Olm sessions, each opened with an m.dummy, for every known device of
+    // these users but this one: for a store that lost the sessions the other
+    // side still uses. They go out with outgoingRequests.
+    void renewOlmSessions(const std::vector<std::string>& users);
     // keys/claim for the devices of these users that we have no Olm session with.
     std::optional<OutgoingRequest> missingSessionsRequest(const std::vector<std::string>& users);
     // m.room_key for every device of the users that lacks the room's current session.

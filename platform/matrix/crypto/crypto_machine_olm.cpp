@@ -207,6 +207,17 @@ bool CryptoMachine::hasOlmSession(const std::string& userId, const std::string& 
     return device && olmSessions_->hasSession(curve25519Of(*device));
 }
 
+void CryptoMachine::renewOlmSessions(const std::vector<std::string>& users)
+{
+    for (const std::string& user : users)
+        for (const StoredDevice& device : deviceList_->devices(user))
+            if (!(user == options_.userId && device.deviceId == options_.deviceId)) {
+                const std::string address = deviceAddress(user, device.deviceId);
+                pending_->unwedgedAt.erase(address);
+                pending_->wedged.insert(address);
+            }
+}
+
 std::optional<OutgoingRequest> CryptoMachine::missingSessionsRequest(const std::vector<std::string>& users)
 {
     std::set<std::string> devices;

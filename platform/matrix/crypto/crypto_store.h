@@ -177,6 +177,10 @@ public:
     // Newest use first.
     virtual std::vector<StoredOlmSession> olmSessions(const std::string& senderKey) = 0;
     virtual void saveOlmSession(const StoredOlmSession& session) = 0;
+    // Sessions are never deleted one by one, so the counts only grow until
+    // forgetOwnDevice or clear: fewer than before means the store lost some.
+    virtual std::size_t olmSessionCount() = 0;
+    virtual std::size_t inboundGroupSessionCount() = 0;
 
     virtual std::optional<StoredInboundGroupSession> inboundGroupSession(const std::string& roomId,
                                                                          const std::string& sessionId) = 0;

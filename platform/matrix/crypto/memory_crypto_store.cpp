@@ -178,6 +178,16 @@ std::optional<StoredInboundGroupSession> MemoryCryptoStore::inboundGroupSession(
     return find(state_.inboundGroupSessions, Key{roomId, sessionId});
 }
 
+std::size_t MemoryCryptoStore::olmSessionCount()
+{
+    return state_.olmSessions.size();
+}
+
+std::size_t MemoryCryptoStore::inboundGroupSessionCount()
+{
+    return state_.inboundGroupSessions.size();
+}
+
 std::vector<StoredInboundGroupSession> MemoryCryptoStore::inboundGroupSessions(const std::string& roomId)
 {
     return withFirst(state_.inboundGroupSessions, roomId);

@@ -181,6 +181,12 @@ std::optional<Record> readOne(SqliteStatement& query, Record (*read)(const Sqlit
     return query.step() ? std::optional(read(query)) : std::nullopt;
 }
 
+std::size_t rowCount(SqliteDatabase& db, const Table& table)
+{
+    SqliteStatement query = db.prepare("SELECT COUNT(*) FROM " + std::string(table.name));
+    return query.step() ? static_cast<std::size_t>(query.int64(0)) : 0;
+}
+
 } // namespace
 
 SqliteCryptoStore::SqliteCryptoStore(const std::string& path) : db_(path)
@@ -371,6 +377,16 @@ std::vector<StoredOlmSession> SqliteCryptoStore::olmSessions(const std::string& 
         db_.prepare(selectFrom(kOlmSessions, "WHERE sender_key = ? ORDER BY last_used_ms DESC, session_id"));
     query.bind(1, view(senderKey));
     return readAll(query, readOlmSession);
+}
+
+std::size_t SqliteCryptoStore::olmSessionCount()
+{
+    return rowCount(db_, kOlmSessions);
+}
+
+std::size_t SqliteCryptoStore::inboundGroupSessionCount()
+{
+    return rowCount(db_, kInboundSessions);
 }
 
 void SqliteCryptoStore::saveOlmSession(const StoredOlmSession& session)

@@ -44,6 +44,8 @@ public:
     void removeTrackedUser(const std::string& userId) override;
 
     std::vector<StoredOlmSession> olmSessions(const std::string& senderKey) override;
+    std::size_t olmSessionCount() override;
+    std::size_t inboundGroupSessionCount() override;
     void saveOlmSession(const StoredOlmSession& session) override;
 
     std::optional<StoredInboundGroupSession> inboundGroupSession(const std::string& roomId,

@@ -10,6 +10,8 @@ join(room_id), send(room_id, body), put_state(room_id, type, content),
 expect(room_id, sender, body, timeout),
 expect_ending(room_id, sender, ending, timeout),
 await_devices(user, count, timeout), quit.
+await_olm_sessions(user, device_id, count, timeout) waits until nio holds that many Olm sessions with the
+device; rotate_session(room_id) makes the next send start a new room session, its key sent over Olm.
 Relations: send_event(room_id, type, content) sends any event, encrypted in an
 encrypted room (m.reaction too, which nio itself sends in the clear), its
 m.relates_to left readable; expect_related(room_id, sender, rel_type, event_id,
@@ -298,6 +300,16 @@ class Peer:
         self.client.olm.users_for_key_query.add(user)
         await self.wait_for(lambda: len(list(self.client.device_store.active_user_devices(user))) >= count, timeout,
                             f"{count} devices of {user}")
+        return {}
+
+    async def await_olm_sessions(self, user, device_id, count, timeout):
+        curve = self.device(user, device_id).curve25519
+        await self.wait_for(lambda: len(self.client.olm.session_store[curve]) >= count, timeout,
+                            f"{count} Olm sessions with {device_id} of {user}")
+        return {}
+
+    async def rotate_session(self, room_id):
+        self.client.invalidate_outbound_session(room_id)
         return {}
 
     def device(self, user, device_id):

@@ -152,6 +152,46 @@ TEST_F(CryptoMachineTest, AWedgedOlmSessionIsReplacedAndAnnouncedWithADummy)
     EXPECT_TRUE(ofKind(server.send(bob), OutgoingRequest::Kind::keysClaim).empty());
 }
 
+TEST_F(CryptoMachineTest, RenewedOlmSessionsReachEveryOtherDeviceOpenedByADummy)
+{
+    server.sendText(alice, kRoom, {kAlice, kBob}, "hello");
+    server.sync(bob);
+    CryptoMachine& secondAlice = server.signIn(kAlice, "ALICE2");
+    CryptoMachine& blocked = server.signIn(kCarol, "CAROL1");
+    bob.updateTrackedUsers({kAlice, kCarol});
+    server.send(bob);
+    bob.setDeviceBlocked(kCarol, "CAROL1", true);
+
+    bob.renewOlmSessions({kAlice, kBob, kCarol});
+    const std::vector<OutgoingRequest> sent = server.send(bob);
+    const std::vector<OutgoingRequest> claims = ofKind(sent, OutgoingRequest::Kind::keysClaim);
+    ASSERT_EQ(claims.size(), 1u);
+    // Not Bob's own device, not the blocked one; Alice's first device too, though a session with it works.
+    EXPECT_EQ(claims[0].body.at("one_time_keys"),
+              (Json{{kAlice, {{"ALICE1", "signed_curve25519"}, {"ALICE2", "signed_curve25519"}}}}));
+    for (CryptoMachine* device : {&alice, &secondAlice}) {
+        std::size_t dummies = 0;
+        for (const OutgoingRequest& message : ofKind(sent, OutgoingRequest::Kind::toDevice)) {
+            const Json& content = message.body.at("messages").at(kAlice);
+            if (!content.contains(device->deviceId()))
+                continue;
+            const Json& olm = content.at(device->deviceId()).at("ciphertext").at(device->curve25519Key());
+            EXPECT_EQ(olm.at("type"), OlmMessage::preKey) << device->deviceId();
+            ++dummies;
+        }
+        EXPECT_EQ(dummies, 1u) << device->deviceId();
+        // The dummy itself is not handed on.
+        EXPECT_TRUE(server.sync(*device).events.empty()) << device->deviceId();
+    }
+    EXPECT_TRUE(server.sync(blocked).events.empty());
+
+    // What Bob sends next goes over the new session, which Alice took.
+    bob.invalidateGroupSession(kRoom);
+    const Json next = server.sendText(bob, kRoom, {kAlice, kBob}, "over the renewed session");
+    EXPECT_EQ(server.sync(alice).roomKeys.size(), 1u);
+    EXPECT_EQ(bodyOf(decrypt(alice, next, kBob)), "over the renewed session");
+}
+
 TEST(CryptoMachineKeysTest, APreKeyMessageThatCannotBeDecryptedStartsANewSessionOnceAnHour)
 {
     using Failing = std::function<OlmMessage(RawOlmDevice&, const CryptoMachine&)>;

@@ -185,6 +185,8 @@ TYPED_TEST(CryptoStoreConformance, OlmSessionsComeNewestUseFirst)
     EXPECT_EQ(store.olmSessions("sender").front(), sampleOlmSession("sender", "b", 40));
     EXPECT_EQ(store.olmSessions("other sender"), std::vector{sampleOlmSession("other sender", "d", 99)});
     EXPECT_TRUE(store.olmSessions("nobody").empty());
+    // A session saved again is the same one.
+    EXPECT_EQ(store.olmSessionCount(), 4u);
 }
 
 TYPED_TEST(CryptoStoreConformance, GroupSessionsRoundTrip)
@@ -202,6 +204,7 @@ TYPED_TEST(CryptoStoreConformance, GroupSessionsRoundTrip)
     EXPECT_FALSE(store.inboundGroupSession("!room:example.org", "s3"));
     EXPECT_EQ(store.inboundGroupSessions("!room:example.org"),
               (std::vector{sampleInboundSession("!room:example.org", "s1"), direct}));
+    EXPECT_EQ(store.inboundGroupSessionCount(), 3u);
 
     EXPECT_FALSE(store.outboundGroupSession("!room:example.org"));
     store.saveOutboundGroupSession(sampleOutboundSession("!room:example.org"));
@@ -317,9 +320,11 @@ TYPED_TEST(CryptoStoreConformance, ForgettingTheOwnDeviceKeepsWhatOtherDevicesCa
     EXPECT_FALSE(store.accountOwner());
     EXPECT_EQ(store.devices("@alice:example.org"), std::vector{sampleDevice("@alice:example.org", "OTHER")});
     EXPECT_TRUE(store.olmSessions("sender").empty());
+    EXPECT_EQ(store.olmSessionCount(), 0u);
     EXPECT_FALSE(store.outboundGroupSession("!room:example.org"));
     EXPECT_TRUE(store.keyRequests().empty());
 
+    EXPECT_EQ(store.inboundGroupSessionCount(), 1u);
     EXPECT_EQ(store.inboundGroupSession("!room:example.org", "megolm session"),
               sampleInboundSession("!room:example.org", "megolm session"));
     EXPECT_TRUE(store.inboundGroupSessionsToBackUp("1", 10).empty());
@@ -345,6 +350,7 @@ TYPED_TEST(CryptoStoreConformance, ClearForgetsEverything)
     EXPECT_TRUE(store.trackedUsers().empty());
     EXPECT_TRUE(store.olmSessions("sender").empty());
     EXPECT_TRUE(store.inboundGroupSessions("!room:example.org").empty());
+    EXPECT_EQ(store.olmSessionCount() + store.inboundGroupSessionCount(), 0u);
     EXPECT_FALSE(store.outboundGroupSession("!room:example.org"));
     EXPECT_TRUE(store.keyRequests().empty());
     EXPECT_FALSE(store.crossSigningSeeds());
