@@ -355,6 +355,9 @@ enum class Label {
     ownIdentityChanged,
     ownIdentityChangedText,
     verifyThisDevice,
+    cryptoStoreLostTitle,
+    cryptoStoreLostText,
+    understood,
     // About page
     updateCheckFailed,
     // Bottom navigation

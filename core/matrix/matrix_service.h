@@ -146,6 +146,8 @@ Q_SIGNALS:
     void stateChanged(tessaly::core::MatrixServiceState state);
     // The own device's name was checked (and fixed) after sync started.
     void ownDeviceChecked();
+    // cryptoStoreLoss() was found at a restore, or cleared.
+    void cryptoStoreLossChanged();
 
 public:
     ~MatrixService() override;
@@ -172,6 +174,7 @@ private:
     QCoro::Task<void> checkOwnDevice(platform::matrix::MatrixClient* client);
     // Compares the client's crypto store with the counts the secure store kept.
     void noteCryptoStoreLoss(const std::optional<OlmAccountRecord>& kept);
+    void setCryptoStoreLoss(std::optional<CryptoStoreLoss> loss);
     // Starts the encryption services for the current client, when installed.
     QCoro::Task<void> startEncryption();
     QCoro::Task<void> forgetDecryptedMessages(std::optional<QString> userId);

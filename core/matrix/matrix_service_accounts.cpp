@@ -14,7 +14,7 @@ namespace tessaly::core {
 void MatrixService::resetPerSessionState()
 {
     ChatInteractionPerfProbe::resetForSession();
-    cryptoStoreLoss_.reset();
+    setCryptoStoreLoss(std::nullopt);
     if (rooms_)
         rooms_->resetSessions();
 }

@@ -58,12 +58,18 @@ QUrl normalisedHomeserver(const QString& homeserver)
 
 void MatrixService::noteCryptoStoreLoss(const std::optional<OlmAccountRecord>& kept)
 {
-    cryptoStoreLoss_.reset();
     const std::optional<OlmAccountRecord> now = client_ ? OlmAccountRecord::of(*client_) : std::nullopt;
-    if (!kept || !kept->counts || !now || !now->counts)
+    const bool known = kept && kept->counts && now && now->counts;
+    // The encryption services recover it; the home screen tells the user.
+    setCryptoStoreLoss(known ? CryptoStoreLoss::between(*kept->counts, *now->counts) : std::nullopt);
+}
+
+void MatrixService::setCryptoStoreLoss(std::optional<CryptoStoreLoss> loss)
+{
+    if (loss == cryptoStoreLoss_)
         return;
-    // The encryption services report it once they recover it.
-    cryptoStoreLoss_ = CryptoStoreLoss::between(*kept->counts, *now->counts);
+    cryptoStoreLoss_ = std::move(loss);
+    Q_EMIT cryptoStoreLossChanged();
 }
 
 QCoro::Task<bool> MatrixService::_tryRestoreSession(std::optional<QString> preferredUserId)

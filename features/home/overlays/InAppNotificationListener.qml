@@ -6,7 +6,8 @@ import Tessaly.Widgets
 
 // Slides the latest in-app notification in over the window's top edge for
 // five seconds; a tap opens its room, post or screen. It also presents the
-// own account's security alerts: new devices and a replaced identity.
+// own account's security alerts: new devices, a replaced identity and a
+// crypto store that lost its keys.
 Item {
     id: listener
 
@@ -14,6 +15,9 @@ Item {
         anchors.fill: parent
     }
     OwnIdentityAlertDialog {
+        anchors.fill: parent
+    }
+    CryptoStoreLossDialog {
         anchors.fill: parent
     }
 

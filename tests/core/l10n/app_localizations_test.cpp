@@ -38,11 +38,11 @@ QSet<QString> placeholders(const QString& text)
 QString key(Label label) { return QString::fromLatin1(QMetaEnum::fromType<Label>().valueToKey(int(label))); }
 QString key(Pattern pattern) { return QString::fromLatin1(QMetaEnum::fromType<Pattern>().valueToKey(int(pattern))); }
 
-TEST(L10nTest, TheSetHas318PlainLabelsAnd19WithArguments)
+TEST(L10nTest, TheSetHas321PlainLabelsAnd19WithArguments)
 {
-    EXPECT_EQ(enumKeys<Label>().size(), 318);
+    EXPECT_EQ(enumKeys<Label>().size(), 321);
     EXPECT_EQ(enumKeys<Pattern>().size(), 19);
-    EXPECT_EQ(l10n::kLabelCount + l10n::kPatternCount, 337);
+    EXPECT_EQ(l10n::kLabelCount + l10n::kPatternCount, 340);
 }
 
 TEST(L10nTest, EachLanguageFileHoldsExactlyTheKnownKeys)

@@ -24,6 +24,7 @@ tessaly_add_test(features_home_gui_tests GUI
     home/overlays/app_update_prompt_decision_test.cpp
     home/overlays/app_update_prompt_view_test.cpp
     home/overlays/connection_status_banner_view_test.cpp
+    home/overlays/crypto_store_loss_dialog_view_test.cpp
     home/overlays/in_app_notification_banner_view_test.cpp
     home/overlays/overlay_scene.h
     home/right_pane_view_test.cpp
