@@ -75,6 +75,27 @@ PaneMemberGroups groupPaneMembers(const std::vector<PaneMember>& members, const 
     return groups;
 }
 
+std::vector<PaneMemberRow> paneMemberRows(const PaneMemberGroups& groups)
+{
+    using Kind = PaneMemberRow::Kind;
+    std::vector<PaneMemberRow> rows;
+    rows.reserve(groups.joined.size() + groups.invited.size() + groups.banned.size() + 3);
+    for (const PaneMember& member : groups.joined)
+        rows.push_back({Kind::Member, QStringLiteral("joined"), member});
+    if (groups.joinedMatches > int(groups.joined.size()))
+        rows.push_back({Kind::More, QStringLiteral("joined"), {}});
+    const auto addGroup = [&](const QString& group, const std::vector<PaneMember>& members) {
+        if (members.empty())
+            return;
+        rows.push_back({Kind::Heading, group, {}});
+        for (const PaneMember& member : members)
+            rows.push_back({Kind::Member, group, member});
+    };
+    addGroup(QStringLiteral("invited"), groups.invited);
+    addGroup(QStringLiteral("banned"), groups.banned);
+    return rows;
+}
+
 std::vector<PaneMemberMenuEntry> paneMemberMenu(const PaneMember& member, const PaneViewer& viewer)
 {
     const bool me = member.userId == viewer.userId;
