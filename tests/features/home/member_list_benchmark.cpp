@@ -88,9 +88,11 @@ public:
         QMetaObject::invokeMethod(list_, "positionViewAtEnd");
         frame();
     }
+    // Lines the view let go are freed as the event loop would.
     void frame()
     {
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         view_.window().grabWindow();
     }
 
