@@ -9,6 +9,7 @@
 #include "features/home/right_pane/pane_room.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room.h"
+#include "platform/matrix/sync_changes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,6 +20,18 @@ namespace {
 
 constexpr int kMemberPage = 20;
 const QString kUnknownMember = QStringLiteral("@unknown:unknown");
+
+// Memberships, names, avatars and levels are room state: a sync that brings
+// the room none changes no line.
+bool bringsState(const platform::matrix::SyncChanges& changes, const std::string& roomId)
+{
+    const auto room = std::find_if(changes.rooms.begin(), changes.rooms.end(),
+                                   [&](const platform::matrix::RoomChanges& changed) { return changed.roomId == roomId; });
+    return room != changes.rooms.end()
+        && (!room->state.empty()
+            || std::any_of(room->timeline.begin(), room->timeline.end(),
+                           [](const platform::matrix::StoredEvent& event) { return event.stateKey.has_value(); }));
+}
 
 } // namespace
 
@@ -36,9 +49,12 @@ void RightPaneMembers::follow()
     if (!room_.roomId().isEmpty()) {
         subscriptions_.push_back(
             providers_.listen(core::roomMembersSnapshotProvider(room_.roomId()), [this](auto&) { refresh(); }));
-        // Memberships and levels change with each sync.
         if (platform::matrix::MatrixClient* client = room_.client())
-            synced_ = connect(client, &platform::matrix::MatrixClient::synced, this, &RightPaneMembers::refresh);
+            synced_ = connect(client, &platform::matrix::MatrixClient::synced, this,
+                              [this, roomId = room_.roomId().toStdString()](const platform::matrix::SyncChanges& changes) {
+                                  if (bringsState(changes, roomId))
+                                      refresh();
+                              });
     }
     refresh();
 }
