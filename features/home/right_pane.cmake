@@ -7,6 +7,7 @@ qt_target_qml_sources(tessaly_features_home QML_FILES
   right_pane/RightPaneThreadsHeader.qml
   right_pane/RoomAdminBox.qml
   right_pane/RoomInfoIdentity.qml
+  right_pane/RoomInfoMemberLine.qml
   right_pane/RoomInfoMembers.qml
   right_pane/RoomInfoTab.qml
   right_pane/RoomNotificationDialog.qml
@@ -15,6 +16,7 @@ qt_target_qml_sources(tessaly_features_home QML_FILES
 target_sources(tessaly_features_home PRIVATE
   right_pane/member_list_rules.cpp right_pane/member_list_rules.h
   right_pane/member_presence.cpp right_pane/member_presence.h
+  right_pane/pane_member_list_model.cpp right_pane/pane_member_list_model.h
   right_pane/pane_room.cpp right_pane/pane_room.h
   right_pane/peer_contact_card_controller.cpp right_pane/peer_contact_card_controller.h
   right_pane/right_pane_members.cpp right_pane/right_pane_members.h

@@ -183,38 +183,47 @@ Rectangle {
                 text: row.optionsTip
             }
             Accessible.name: row.optionsTip
-            onClicked: menu.popup()
-            Menu {
-                id: menu
-                objectName: "memberMenu"
-                Instantiator {
-                    model: row.member.entries
-                    delegate: AppMenuItem {
-                        id: entry
-                        required property var modelData
-                        objectName: "memberOption_" + modelData.value
-                        text: modelData.label
-                        palette.windowText: row.toneColor(modelData.tone)
-                        topInset: modelData.divided ? 9 : 0
-                        topPadding: modelData.divided ? 17 : 8
-                        background: Item {
-                            Rectangle {
-                                visible: entry.modelData.divided
-                                width: parent.width
-                                height: 1
-                                y: 4
-                                color: Theme.border
+            // Made at the first open: a long list keeps no menus it never shows.
+            onClicked: {
+                menuLoader.active = true
+                menuLoader.item.popup()
+            }
+            Loader {
+                id: menuLoader
+                active: false
+                sourceComponent: Menu {
+                    id: menu
+                    objectName: "memberMenu"
+                    parent: optionsButton
+                    Instantiator {
+                        model: row.member.entries
+                        delegate: AppMenuItem {
+                            id: entry
+                            required property var modelData
+                            objectName: "memberOption_" + modelData.value
+                            text: modelData.label
+                            palette.windowText: row.toneColor(modelData.tone)
+                            topInset: modelData.divided ? 9 : 0
+                            topPadding: modelData.divided ? 17 : 8
+                            background: Item {
+                                Rectangle {
+                                    visible: entry.modelData.divided
+                                    width: parent.width
+                                    height: 1
+                                    y: 4
+                                    color: Theme.border
+                                }
+                                Rectangle {
+                                    anchors.fill: parent
+                                    anchors.topMargin: entry.modelData.divided ? 9 : 0
+                                    color: entry.highlighted ? Theme.accentSurface : "transparent"
+                                }
                             }
-                            Rectangle {
-                                anchors.fill: parent
-                                anchors.topMargin: entry.modelData.divided ? 9 : 0
-                                color: entry.highlighted ? Theme.accentSurface : "transparent"
-                            }
+                            onTriggered: row.optionChosen(modelData)
                         }
-                        onTriggered: row.optionChosen(modelData)
+                        onObjectAdded: (index, object) => menu.insertItem(index, object)
+                        onObjectRemoved: (index, object) => menu.removeItem(object)
                     }
-                    onObjectAdded: (index, object) => menu.insertItem(index, object)
-                    onObjectRemoved: (index, object) => menu.removeItem(object)
                 }
             }
         }

@@ -5,7 +5,8 @@
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/room.h"
 
-#include <algorithm>
+#include <QHash>
+#include <QSet>
 
 namespace tessaly::features::chat {
 
@@ -13,17 +14,29 @@ std::vector<core::RoomMemberEntry> currentMemberEntries(const core::RoomMembersS
                                                         const platform::matrix::Room& room,
                                                         platform::matrix::MatrixClient& client)
 {
-    std::vector<core::RoomMemberEntry> entries = snapshot.members;
-    for (core::RoomMemberEntry& entry : entries)
-        if (const auto state = room.memberState(entry.userId.toStdString()); state && state->content.is_object())
-            entry.membership = QString::fromStdString(state->content.value("membership", std::string()));
+    // One read of the room's state serves a room of thousands.
+    QHash<QString, QString> held;
+    std::vector<QString> stateOrder;
     for (const platform::matrix::StoredEvent& event : client.database().roomState(room.id())) {
         if (event.type != "m.room.member" || !event.stateKey || !event.content.is_object())
             continue;
         const QString userId = QString::fromStdString(*event.stateKey);
-        if (std::none_of(entries.begin(), entries.end(), [&](const auto& e) { return e.userId == userId; }))
-            entries.push_back({userId, QString::fromStdString(event.content.value("membership", std::string()))});
+        held.insert(userId, QString::fromStdString(event.content.value("membership", std::string())));
+        stateOrder.push_back(userId);
     }
+    std::vector<core::RoomMemberEntry> entries = snapshot.members;
+    QSet<QString> listed;
+    listed.reserve(int(entries.size()));
+    for (core::RoomMemberEntry& entry : entries) {
+        if (const auto membership = held.constFind(entry.userId); membership != held.constEnd())
+            entry.membership = *membership;
+        listed.insert(entry.userId);
+    }
+    for (const QString& userId : stateOrder)
+        if (!listed.contains(userId)) {
+            entries.push_back({userId, held.value(userId)});
+            listed.insert(userId);
+        }
     return entries;
 }
 

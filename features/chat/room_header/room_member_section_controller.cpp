@@ -50,6 +50,8 @@ RoomMemberSectionController::RoomMemberSectionController(QObject* parent)
 RoomMemberSectionController::RoomMemberSectionController(platform::ProviderContainer& providers, QObject* parent)
     : QObject(parent), providers_(providers)
 {
+    // Connected before any view, so the views read the new rows.
+    connect(this, &RoomMemberSectionController::rowsChanged, this, [this] { rows_.reset(); });
 }
 
 RoomMemberSectionController::~RoomMemberSectionController() = default;
@@ -178,9 +180,16 @@ QString RoomMemberSectionController::memberName(const QString& userId) const
     return core::DisplayNameSanitizer::cleanMatrixId(userId);
 }
 
-QVariantList RoomMemberSectionController::rows(const QString& membership) const
+const RoomMemberSectionController::Rows& RoomMemberSectionController::rows() const
 {
-    QVariantList out;
+    if (!rows_)
+        rows_ = makeRows();
+    return *rows_;
+}
+
+RoomMemberSectionController::Rows RoomMemberSectionController::makeRows() const
+{
+    Rows out;
     const std::optional<core::RoomMembersSnapshot> snapshot = currentSnapshot();
     if (!snapshot)
         return out;
@@ -201,8 +210,13 @@ QVariantList RoomMemberSectionController::rows(const QString& membership) const
     // Bans come from the room's state: snapshots leave them out.
     std::vector<core::RoomMemberEntry> entries =
         room && client ? currentMemberEntries(*snapshot, *room, *client) : snapshot->members;
-    std::erase_if(entries, [&](const core::RoomMemberEntry& entry) { return entry.membership != membership; });
     for (const core::RoomMemberEntry& entry : entries) {
+        QVariantList* group = entry.membership == QStringLiteral("join")     ? &out.joined
+                            : entry.membership == QStringLiteral("invite") ? &out.invited
+                            : entry.membership == QStringLiteral("ban")    ? &out.banned
+                                                                           : nullptr;
+        if (!group)
+            continue;
         const MemberRowFacts facts{entry.userId, entry.membership, room ? core::powerLevelOf(*room, entry.userId) : 0};
         const MemberRole role = memberRole(facts);
         QVariantList entries;
@@ -211,15 +225,15 @@ QVariantList RoomMemberSectionController::rows(const QString& membership) const
                                        {QStringLiteral("label"), option.label},
                                        {QStringLiteral("divided"), option.divided}});
         const QString avatar = room && client ? memberAvatarUrl(*room, entry.userId, client->homeserver()) : QString();
-        out.append(QVariantMap{{QStringLiteral("userId"), entry.userId},
-                               {QStringLiteral("name"), memberName(entry.userId)},
-                               {QStringLiteral("avatarUrl"), avatar},
-                               {QStringLiteral("isMe"), entry.userId == viewer.userId},
-                               {QStringLiteral("membership"), entry.membership},
-                               {QStringLiteral("roleKind"), roleKindName(role)},
-                               {QStringLiteral("roleLabel"), memberRoleLabel(role)},
-                               {QStringLiteral("chip"), memberRoleChip(facts.powerLevel)},
-                               {QStringLiteral("entries"), entries}});
+        group->append(QVariantMap{{QStringLiteral("userId"), entry.userId},
+                                  {QStringLiteral("name"), memberName(entry.userId)},
+                                  {QStringLiteral("avatarUrl"), avatar},
+                                  {QStringLiteral("isMe"), entry.userId == viewer.userId},
+                                  {QStringLiteral("membership"), entry.membership},
+                                  {QStringLiteral("roleKind"), roleKindName(role)},
+                                  {QStringLiteral("roleLabel"), memberRoleLabel(role)},
+                                  {QStringLiteral("chip"), memberRoleChip(facts.powerLevel)},
+                                  {QStringLiteral("entries"), entries}});
     }
     return out;
 }

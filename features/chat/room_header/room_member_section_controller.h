@@ -37,9 +37,9 @@ public:
 
     QString roomId() const { return roomId_; }
     void setRoomId(const QString& roomId);
-    QVariantList joinedRows() const { return rows(QStringLiteral("join")); }
-    QVariantList invitedRows() const { return rows(QStringLiteral("invite")); }
-    QVariantList bannedRows() const { return rows(QStringLiteral("ban")); }
+    QVariantList joinedRows() const { return rows().joined; }
+    QVariantList invitedRows() const { return rows().invited; }
+    QVariantList bannedRows() const { return rows().banned; }
     QString loadState() const;
     QString loadText() const;
 
@@ -64,7 +64,14 @@ Q_SIGNALS:
 private:
     void subscribe();
     std::optional<core::RoomMembersSnapshot> currentSnapshot() const;
-    QVariantList rows(const QString& membership) const;
+    struct Rows {
+        QVariantList joined;
+        QVariantList invited;
+        QVariantList banned;
+    };
+    // Made at the first read after a change: every binding of the sheet reads them.
+    const Rows& rows() const;
+    Rows makeRows() const;
     void runMemberAction(QString value, QString userId);
 
     platform::ProviderContainer& providers_;
@@ -77,6 +84,7 @@ private:
     bool loading_ = false;
     bool loadFailed_ = false;
     bool autoLoadStarted_ = false;
+    mutable std::optional<Rows> rows_;
 };
 
 } // namespace tessaly::features::chat

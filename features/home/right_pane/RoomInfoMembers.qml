@@ -6,9 +6,9 @@ import Tessaly.Widgets
 import Tessaly.Chat
 import Tessaly.Home
 
-// A group's members in the room info tab: the header with the joined count
-// and the invite button, the full list's load, the search, then the joined
-// members 20 at a time, the invited and the banned ones.
+// The top of a group's members in the room info tab: the header with the
+// joined count and the invite button, the full list's load and the search.
+// The members' lines follow it in the tab's list.
 ColumnLayout {
     id: section
     objectName: "roomInfoMembers"
@@ -21,8 +21,6 @@ ColumnLayout {
     property var loader: ownLoader
 
     signal inviteRequested()
-    signal profileRequested(var member)
-    signal optionChosen(var member, var entry)
 
     function inLanguage(texts) { return texts[L10n.languageCode] || texts.en }
 
@@ -31,48 +29,6 @@ ColumnLayout {
     RoomMemberSectionController {
         id: ownLoader
         roomId: section.controller.roomId
-    }
-
-    component Heading: Text {
-        Layout.fillWidth: true
-        Layout.leftMargin: 16
-        Layout.rightMargin: 16
-        Layout.topMargin: 8
-        font.pixelSize: 12
-        font.bold: true
-        font.letterSpacing: 0.5
-        color: Theme.textSecondary
-    }
-    component MemberRows: Repeater {
-        id: rows
-        signal profileRequested(var member)
-        signal optionChosen(var member, var entry)
-        // Joined members show their presence; the others their membership note.
-        // The role is a badge at the end.
-        delegate: RoomMemberRow {
-            id: tile
-            required property var modelData
-            objectName: "memberTile_" + modelData.userId
-            Layout.fillWidth: true
-            member: modelData
-            presenceShown: modelData.note === ""
-            presenceKind: presence.kind
-            lastActive: presence.lastActive
-            note: modelData.note
-            badge: modelData.badge
-            badgeColor: modelData.badge.indexOf("👑") === 0 ? "#D97706" : "#2563EB"
-            faded: modelData.inactive
-            tintsOwnRow: true
-            avatarSize: 36
-            optionsIcon: "more_horiz"
-            optionsTip: "Tùy chọn thành viên"
-            onTapped: rows.profileRequested(modelData)
-            onOptionChosen: entry => rows.optionChosen(modelData, entry)
-            MemberPresence {
-                id: presence
-                userId: tile.presenceShown ? tile.member.userId : ""
-            }
-        }
     }
 
     RowLayout {
@@ -177,49 +133,6 @@ ColumnLayout {
         }
     }
 
-    MemberRows {
-        model: section.members.joinedRows
-        onProfileRequested: member => section.profileRequested(member)
-        onOptionChosen: (member, entry) => section.optionChosen(member, entry)
-    }
-    Rectangle {
-        objectName: "membersShowMore"
-        visible: section.members.hiddenJoinedCount > 0
-        Layout.fillWidth: true
-        implicitHeight: 36
-        color: moreHover.hovered ? Theme.accentSurface : "transparent"
-        Text {
-            objectName: "membersShowMoreLabel"
-            anchors.centerIn: parent
-            text: "Xem thêm " + section.members.hiddenJoinedCount + " thành viên"
-            textFormat: Text.PlainText
-            color: Theme.accentText
-            font: Theme.labelLarge
-        }
-        HoverHandler { id: moreHover }
-        TapHandler { onTapped: section.members.showMore() }
-    }
-    Heading {
-        objectName: "membersInvitedHeading"
-        visible: section.members.invitedRows.length > 0
-        text: "ĐANG CHỜ THAM GIA (" + section.members.invitedRows.length + ")"
-    }
-    MemberRows {
-        model: section.members.invitedRows
-        onProfileRequested: member => section.profileRequested(member)
-        onOptionChosen: (member, entry) => section.optionChosen(member, entry)
-    }
-    Heading {
-        objectName: "membersBannedHeading"
-        visible: section.members.bannedRows.length > 0
-        text: "ĐÃ BỊ CHẶN KHỎI NHÓM (" + section.members.bannedRows.length + ")"
-        color: Theme.error
-    }
-    MemberRows {
-        model: section.members.bannedRows
-        onProfileRequested: member => section.profileRequested(member)
-        onOptionChosen: (member, entry) => section.optionChosen(member, entry)
-    }
     Text {
         objectName: "membersEmpty"
         visible: section.members.emptyText !== ""

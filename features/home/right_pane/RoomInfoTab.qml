@@ -110,22 +110,34 @@ Item {
         font: Theme.bodyMedium
     }
 
-    ScrollView {
+    // The members are the list's lines, between the room's own sections above
+    // and below them, so only the lines in sight are made.
+    ListView {
         id: scroll
         objectName: "roomInfoScroll"
         visible: tab.info.known
         anchors.fill: parent
-        contentWidth: availableWidth
         clip: true
+        reuseItems: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        model: tab.info.isDirect ? null : tab.members.rows
+        delegate: RoomInfoMemberLine {
+            width: ListView.view.width
+            members: tab.members
+            onOptionChosen: (member, entry) => tab.memberOption(member, entry)
+            onProfileRequested: member => profileOpener.open({userId: member.userId, roomId: tab.controller.roomId})
+        }
 
-        ColumnLayout {
-            width: scroll.availableWidth
+        header: ColumnLayout {
+            width: scroll.width
+            height: implicitHeight
             spacing: 16
 
             RoomInfoIdentity {
                 // Its lines are limited by its width, so it takes the tab's width.
-                Layout.preferredWidth: scroll.availableWidth
-                Layout.maximumWidth: scroll.availableWidth
+                Layout.preferredWidth: scroll.width
+                Layout.maximumWidth: scroll.width
                 Layout.topMargin: 20
                 info: tab.info
                 onAvatarChangeRequested: tab.admin.changeAvatar()
@@ -230,15 +242,20 @@ Item {
             RoomInfoMembers {
                 visible: !tab.info.isDirect
                 Layout.fillWidth: true
+                Layout.bottomMargin: 4
                 controller: tab.controller
                 onInviteRequested: tab.openAddMember()
-                onOptionChosen: (member, entry) => tab.memberOption(member, entry)
-                onProfileRequested: member =>
-                    profileOpener.open({userId: member.userId, roomId: tab.controller.roomId})
             }
+        }
+
+        footer: ColumnLayout {
+            width: scroll.width
+            height: implicitHeight
+            spacing: 16
 
             Rectangle {
                 Layout.fillWidth: true
+                Layout.topMargin: 16
                 Layout.preferredHeight: 1
                 color: Theme.border
             }

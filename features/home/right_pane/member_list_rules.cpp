@@ -8,13 +8,32 @@
 namespace tessaly::features::home {
 namespace {
 
-bool byName(const PaneMember& a, const PaneMember& b)
+// Sorts by the rank, then the lower-cased name and the id. Each name is
+// lowered once, not at every comparison: a room may hold thousands.
+template <class Rank>
+void sortMembers(std::vector<PaneMember>& members, Rank rank)
 {
-    const QString left = a.name.toLower();
-    const QString right = b.name.toLower();
-    if (left != right)
-        return left < right;
-    return a.userId < b.userId;
+    struct Keyed {
+        std::pair<int, int> rank;
+        QString name;
+        PaneMember member;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(members.size());
+    for (PaneMember& member : members) {
+        const std::pair<int, int> memberRank = rank(member);
+        QString name = member.name.toLower();
+        keyed.push_back({memberRank, std::move(name), std::move(member)});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (a.name != b.name)
+            return a.name < b.name;
+        return a.member.userId < b.member.userId;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        members[i] = std::move(keyed[i].member);
 }
 
 // Opens a group of entries behind one divider.
@@ -57,22 +76,39 @@ PaneMemberGroups groupPaneMembers(const std::vector<PaneMember>& members, const 
         else if (member.membership == QStringLiteral("ban"))
             groups.banned.push_back(member);
     }
-    std::sort(joined.begin(), joined.end(), [&](const PaneMember& a, const PaneMember& b) {
-        const bool aMe = a.userId == ownUserId;
-        const bool bMe = b.userId == ownUserId;
-        if (aMe != bMe)
-            return aMe;
-        if (a.powerLevel != b.powerLevel)
-            return a.powerLevel > b.powerLevel;
-        return byName(a, b);
+    // The user first, then by level, name and id.
+    sortMembers(joined, [&](const PaneMember& member) {
+        return std::pair(member.userId == ownUserId ? 0 : 1, -member.powerLevel);
     });
-    std::sort(groups.invited.begin(), groups.invited.end(), byName);
-    std::sort(groups.banned.begin(), groups.banned.end(), byName);
+    const auto byNameOnly = [](const PaneMember&) { return std::pair(0, 0); };
+    sortMembers(groups.invited, byNameOnly);
+    sortMembers(groups.banned, byNameOnly);
     groups.joinedMatches = int(joined.size());
     if (int(joined.size()) > limit)
         joined.resize(std::max(limit, 0));
     groups.joined = std::move(joined);
     return groups;
+}
+
+std::vector<PaneMemberRow> paneMemberRows(const PaneMemberGroups& groups)
+{
+    using Kind = PaneMemberRow::Kind;
+    std::vector<PaneMemberRow> rows;
+    rows.reserve(groups.joined.size() + groups.invited.size() + groups.banned.size() + 3);
+    for (const PaneMember& member : groups.joined)
+        rows.push_back({Kind::Member, QStringLiteral("joined"), member});
+    if (groups.joinedMatches > int(groups.joined.size()))
+        rows.push_back({Kind::More, QStringLiteral("joined"), {}});
+    const auto addGroup = [&](const QString& group, const std::vector<PaneMember>& members) {
+        if (members.empty())
+            return;
+        rows.push_back({Kind::Heading, group, {}});
+        for (const PaneMember& member : members)
+            rows.push_back({Kind::Member, group, member});
+    };
+    addGroup(QStringLiteral("invited"), groups.invited);
+    addGroup(QStringLiteral("banned"), groups.banned);
+    return rows;
 }
 
 std::vector<PaneMemberMenuEntry> paneMemberMenu(const PaneMember& member, const PaneViewer& viewer)

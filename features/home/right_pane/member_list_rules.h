@@ -37,6 +37,20 @@ bool paneMemberMatches(const PaneMember& member, const QString& query);
 PaneMemberGroups groupPaneMembers(const std::vector<PaneMember>& members, const QString& query,
                                   const QString& ownUserId, int limit);
 
+// One line of the member section as the list draws it.
+struct PaneMemberRow {
+    enum class Kind { Member, More, Heading };
+    Kind kind = Kind::Member;
+    // joined, invited or banned.
+    QString group;
+    PaneMember member;
+    bool operator==(const PaneMemberRow&) const = default;
+};
+
+// The shown joined members, the "more" line while more matched, then the
+// invited and the banned members, each group under its heading.
+std::vector<PaneMemberRow> paneMemberRows(const PaneMemberGroups& groups);
+
 // What the room's m.room.power_levels let the signed-in user do.
 struct PaneViewer {
     QString userId;
@@ -46,6 +60,7 @@ struct PaneViewer {
     int banLevel = 50;
     // May send m.room.power_levels.
     bool mayChangeLevels = false;
+    bool operator==(const PaneViewer&) const = default;
 };
 
 struct PaneMemberMenuEntry {

@@ -4,15 +4,15 @@
 #include "core/rooms/power_levels.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "features/chat/room_header/room_member_entries.h"
-#include "features/chat/room_header/room_member_rules.h"
 #include "features/home/right_pane/member_list_rules.h"
+#include "features/home/right_pane/pane_member_list_model.h"
 #include "features/home/right_pane/pane_room.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room.h"
+#include "platform/matrix/sync_changes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QVariantMap>
 #include <algorithm>
 
 namespace tessaly::features::home {
@@ -21,44 +21,22 @@ namespace {
 constexpr int kMemberPage = 20;
 const QString kUnknownMember = QStringLiteral("@unknown:unknown");
 
-QVariantList menuOf(const PaneMember& member, const PaneViewer& viewer)
+// Memberships, names, avatars and levels are room state: a sync that brings
+// the room none changes no line.
+bool bringsState(const platform::matrix::SyncChanges& changes, const std::string& roomId)
 {
-    QVariantList entries;
-    for (const PaneMemberMenuEntry& entry : paneMemberMenu(member, viewer))
-        entries.append(QVariantMap{{QStringLiteral("value"), entry.value},
-                                   {QStringLiteral("label"), entry.label},
-                                   {QStringLiteral("tone"), entry.tone},
-                                   {QStringLiteral("divided"), entry.divided},
-                                   {QStringLiteral("level"), entry.level},
-                                   {QStringLiteral("roleName"), entry.roleName}});
-    return entries;
-}
-
-QVariantList rowsOf(const std::vector<PaneMember>& members, const PaneViewer& viewer)
-{
-    QVariantList rows;
-    for (const PaneMember& member : members) {
-        const bool joined = member.membership == QStringLiteral("join");
-        rows.append(QVariantMap{
-            {QStringLiteral("userId"), member.userId},
-            {QStringLiteral("name"), member.name},
-            {QStringLiteral("avatarUrl"), member.avatarUrl},
-            {QStringLiteral("isMe"), member.userId == viewer.userId},
-            {QStringLiteral("membership"), member.membership},
-            {QStringLiteral("note"), membershipNote(member.membership)},
-            {QStringLiteral("inactive"),
-             member.membership == QStringLiteral("ban") || member.membership == QStringLiteral("leave")},
-            // Only joined members hold a role here.
-            {QStringLiteral("badge"), joined ? chat::memberRoleChip(member.powerLevel) : QString()},
-            {QStringLiteral("entries"), menuOf(member, viewer)}});
-    }
-    return rows;
+    const auto room = std::find_if(changes.rooms.begin(), changes.rooms.end(),
+                                   [&](const platform::matrix::RoomChanges& changed) { return changed.roomId == roomId; });
+    return room != changes.rooms.end()
+        && (!room->state.empty()
+            || std::any_of(room->timeline.begin(), room->timeline.end(),
+                           [](const platform::matrix::StoredEvent& event) { return event.stateKey.has_value(); }));
 }
 
 } // namespace
 
 RightPaneMembers::RightPaneMembers(platform::ProviderContainer& providers, PaneRoom& room, QObject* parent)
-    : QObject(parent), providers_(providers), room_(room)
+    : QObject(parent), providers_(providers), room_(room), rows_(new PaneMemberListModel(this))
 {
 }
 
@@ -71,9 +49,12 @@ void RightPaneMembers::follow()
     if (!room_.roomId().isEmpty()) {
         subscriptions_.push_back(
             providers_.listen(core::roomMembersSnapshotProvider(room_.roomId()), [this](auto&) { refresh(); }));
-        // Memberships and levels change with each sync.
         if (platform::matrix::MatrixClient* client = room_.client())
-            synced_ = connect(client, &platform::matrix::MatrixClient::synced, this, &RightPaneMembers::refresh);
+            synced_ = connect(client, &platform::matrix::MatrixClient::synced, this,
+                              [this, roomId = room_.roomId().toStdString()](const platform::matrix::SyncChanges& changes) {
+                                  if (bringsState(changes, roomId))
+                                      refresh();
+                              });
     }
     refresh();
 }
@@ -145,9 +126,9 @@ void RightPaneMembers::refresh()
     anyMember_ = std::any_of(members.begin(), members.end(),
                              [&](const PaneMember& member) { return paneMemberMatches(member, query_); });
     hidden_ = groups.joinedMatches - int(groups.joined.size());
-    joined_ = rowsOf(groups.joined, viewer);
-    invited_ = rowsOf(groups.invited, viewer);
-    banned_ = rowsOf(groups.banned, viewer);
+    invitedCount_ = int(groups.invited.size());
+    bannedCount_ = int(groups.banned.size());
+    rows_->setRows(paneMemberRows(groups), viewer);
     Q_EMIT rowsChanged();
 }
 

@@ -4,12 +4,12 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
 namespace tessaly::features::home {
 
+class PaneMemberListModel;
 class PaneRoom;
 
 // The room info tab's member list: the room's member snapshot searched,
@@ -22,11 +22,10 @@ class RightPaneMembers : public QObject {
     QML_UNCREATABLE("Part of the right pane's controller")
     Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY rowsChanged)
     Q_PROPERTY(int visibleLimit READ visibleLimit NOTIFY rowsChanged)
-    // Rows: userId, name, avatarUrl, isMe, membership, note, inactive,
-    // badge, entries (value, label, tone, divided, level, roleName).
-    Q_PROPERTY(QVariantList joinedRows READ joinedRows NOTIFY rowsChanged)
-    Q_PROPERTY(QVariantList invitedRows READ invitedRows NOTIFY rowsChanged)
-    Q_PROPERTY(QVariantList bannedRows READ bannedRows NOTIFY rowsChanged)
+    // The lines the section draws, kept in place across syncs and pages.
+    Q_PROPERTY(tessaly::features::home::PaneMemberListModel* rows READ rows CONSTANT)
+    Q_PROPERTY(int invitedCount READ invitedCount NOTIFY rowsChanged)
+    Q_PROPERTY(int bannedCount READ bannedCount NOTIFY rowsChanged)
     // Joined members that matched but are not listed yet.
     Q_PROPERTY(int hiddenJoinedCount READ hiddenJoinedCount NOTIFY rowsChanged)
     // The snapshot holds more than three members.
@@ -41,9 +40,9 @@ public:
 
     QString searchQuery() const { return query_; }
     int visibleLimit() const { return limit_; }
-    QVariantList joinedRows() const { return joined_; }
-    QVariantList invitedRows() const { return invited_; }
-    QVariantList bannedRows() const { return banned_; }
+    PaneMemberListModel* rows() const { return rows_; }
+    int invitedCount() const { return invitedCount_; }
+    int bannedCount() const { return bannedCount_; }
     int hiddenJoinedCount() const { return hidden_; }
     bool showsSearch() const { return showsSearch_; }
     QString emptyText() const;
@@ -73,9 +72,9 @@ private:
     QMetaObject::Connection synced_;
     QString query_;
     int limit_ = 20;
-    QVariantList joined_;
-    QVariantList invited_;
-    QVariantList banned_;
+    PaneMemberListModel* const rows_;
+    int invitedCount_ = 0;
+    int bannedCount_ = 0;
     int hidden_ = 0;
     bool showsSearch_ = false;
     bool anyMember_ = false;

@@ -1,4 +1,5 @@
 #include "features/chat/room_tools/smart_add_member_controller.h"
+#include "features/home/right_pane/pane_member_list_model.h"
 #include "features/home/right_pane/right_pane_members.h"
 #include "features/home/right_pane/right_pane_room_info.h"
 #include "features/home/right_pane/room_administration.h"
@@ -65,17 +66,23 @@ protected:
         EXPECT_TRUE(nioPeerSucceeded(state));
         return Json::parse(state.standardOutput.toStdString(), nullptr, false);
     }
-    static QVariantMap rowOf(const QVariantList& rows, const QString& userId)
+    // The member's line in that group of the list, empty when it is not there.
+    static QVariantMap rowOf(const RightPaneMembers& members, const char* group, const QString& userId)
     {
-        for (const QVariant& row : rows)
-            if (row.toMap().value("userId").toString() == userId)
-                return row.toMap();
+        const PaneMemberListModel& model = *members.rows();
+        for (int i = 0; i < model.rowCount(); ++i) {
+            const QModelIndex at = model.index(i);
+            const QVariantMap member = at.data(PaneMemberListModel::MemberRole).toMap();
+            if (at.data(PaneMemberListModel::GroupRole).toString() == QLatin1String(group)
+                && member.value("userId").toString() == userId)
+                return member;
+        }
         return {};
     }
-    static QStringList entriesOf(const QVariantList& rows, const QString& userId)
+    static QStringList entriesOf(const RightPaneMembers& members, const char* group, const QString& userId)
     {
         QStringList values;
-        for (const QVariant& entry : rowOf(rows, userId).value("entries").toList())
+        for (const QVariant& entry : rowOf(members, group, userId).value("entries").toList())
             values << entry.toMap().value("value").toString();
         return values;
     }
@@ -98,18 +105,32 @@ TEST_F(RightPaneDevserverTest, AnOwnerGivesARoleRemovesBansAndUnbansNioAsNioSees
     RightPaneMembers& members = *controller->members();
     RoomAdministration& admin = *controller->admin();
     QSignalSpy feedback(&admin, &RoomAdministration::feedback);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rowOf(members.joinedRows(), nioUserId_).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
-    EXPECT_EQ(entriesOf(members.joinedRows(), nioUserId_),
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rowOf(members, "joined", nioUserId_).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(entriesOf(members, "joined", nioUserId_),
               (QStringList{"view_profile", "direct_chat", "copy_id", "promote_admin", "promote_mod", "kick", "ban"}));
     EXPECT_EQ(controller->roomInfo()->roleLabel(), QStringLiteral("👑 Bạn là Trưởng nhóm"));
     const QString name = members.nameOf(nioUserId_);
 
+    // The lines the role change and the syncs around it touch.
+    const PaneMemberListModel* lines = members.rows();
+    QSignalSpy rebuilt(lines, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(lines, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(lines, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(lines, &QAbstractItemModel::dataChanged);
     admin.setPowerLevel(nioUserId_, name, 50, QStringLiteral("Phó nhóm"));
     EXPECT_EQ(said(feedback), std::pair(QStringLiteral("Đã cập nhật vai trò của ") + name
                                             + QStringLiteral(" thành Phó nhóm"),
                                         false));
-    EXPECT_EQ(rowOf(members.joinedRows(), nioUserId_).value("badge").toString(), QStringLiteral("⭐ Phó nhóm"))
+    EXPECT_EQ(rowOf(members, "joined", nioUserId_).value("badge").toString(), QStringLiteral("⭐ Phó nhóm"))
         << "the new role shows before the sync brings it";
+    EXPECT_EQ(rebuilt.size() + inserted.size() + removed.size(), 0) << "a role change rebuilds no line";
+    ASSERT_FALSE(changed.isEmpty());
+    for (const QList<QVariant>& range : changed) {
+        const QModelIndex from = range.at(0).toModelIndex();
+        const QModelIndex to = range.at(1).toModelIndex();
+        EXPECT_EQ(from.row(), to.row()) << "only nio's line changed";
+        EXPECT_EQ(from.data(PaneMemberListModel::MemberRole).toMap().value("userId").toString(), nioUserId_);
+    }
     EXPECT_EQ(nioState(roomId)["m.room.power_levels|"]["users"].value(nioUserId_.toStdString(), -1), 50);
     EXPECT_EQ(nioState(roomId)["m.room.power_levels|"]["users"].value(ownId().toStdString(), -1), 100)
         << "the rest of the table stays";
@@ -117,22 +138,22 @@ TEST_F(RightPaneDevserverTest, AnOwnerGivesARoleRemovesBansAndUnbansNioAsNioSees
     admin.kick(nioUserId_, name);
     EXPECT_EQ(said(feedback), std::pair(QStringLiteral("Đã mời ") + name + QStringLiteral(" ra khỏi phòng"), false));
     EXPECT_EQ(nioMembership(roomId), QStringLiteral("leave"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rowOf(members.joinedRows(), nioUserId_).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowOf(members, "joined", nioUserId_).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
     ASSERT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
     ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "join"; }, tessaly::testing::kAwaitCeilingMs));
 
     admin.ban(nioUserId_, name);
     EXPECT_EQ(said(feedback), std::pair(QStringLiteral("Đã chặn ") + name + QStringLiteral(" khỏi phòng"), false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rowOf(members.bannedRows(), nioUserId_).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
-    EXPECT_EQ(entriesOf(members.bannedRows(), nioUserId_), (QStringList{"view_profile", "direct_chat", "copy_id", "unban"}))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rowOf(members, "banned", nioUserId_).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(entriesOf(members, "banned", nioUserId_), (QStringList{"view_profile", "direct_chat", "copy_id", "unban"}))
         << "a banned member gets no role or removal entries";
-    EXPECT_EQ(rowOf(members.bannedRows(), nioUserId_).value("badge").toString(), QString());
+    EXPECT_EQ(rowOf(members, "banned", nioUserId_).value("badge").toString(), QString());
     EXPECT_FALSE(nioPeerSucceeded(nio({"join", roomId}))) << "a banned member joined again";
 
     admin.unban(nioUserId_, name);
     EXPECT_EQ(said(feedback), std::pair(QStringLiteral("Đã gỡ chặn cho ") + name, false));
     EXPECT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !rowOf(members.joinedRows(), nioUserId_).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rowOf(members, "joined", nioUserId_).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
 }
 
 TEST_F(RightPaneDevserverTest, InvitesFollowTheRoomsInviteLevelAndARefusalIsShownThenTheUserLeaves)
@@ -155,7 +176,7 @@ TEST_F(RightPaneDevserverTest, InvitesFollowTheRoomsInviteLevelAndARefusalIsShow
     EXPECT_TRUE(info.canInvite()) << "the room lets every member invite";
     EXPECT_FALSE(info.canEditName());
     EXPECT_FALSE(info.showsAdministration());
-    EXPECT_EQ(entriesOf(controller->members()->joinedRows(), nioUserId_), (QStringList{"view_profile", "direct_chat", "copy_id"}))
+    EXPECT_EQ(entriesOf(*controller->members(), "joined", nioUserId_), (QStringList{"view_profile", "direct_chat", "copy_id"}))
         << "nothing on a member above the user";
 
     // The pane still offers the invitation when nio raises the level the sync has not brought yet.
@@ -189,8 +210,8 @@ TEST_F(RightPaneDevserverTest, InvitesFollowTheRoomsInviteLevelAndARefusalIsShow
     const tessaly::testing::ProcessResult guestInvites = tessaly::testing::runNioPeer({"invited", url(), guest, "pw-guest-1"});
     EXPECT_TRUE(guestInvites.standardOutput.contains(roomId.toUtf8())) << "the guest sees the invitation";
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !rowOf(controller->members()->invitedRows(), guestId).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
-    EXPECT_EQ(entriesOf(controller->members()->invitedRows(), guestId), (QStringList{"view_profile", "direct_chat", "copy_id"}))
+        [&] { return !rowOf(*controller->members(), "invited", guestId).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(entriesOf(*controller->members(), "invited", guestId), (QStringList{"view_profile", "direct_chat", "copy_id"}))
         << "a member cannot withdraw an invitation";
 
     QSignalSpy feedback(controller->admin(), &RoomAdministration::feedback);

@@ -1,6 +1,8 @@
 #include "app/router_provider.h"
 #include "core/l10n/locale_provider.h"
 #include "core/providers/theme_provider.h"
+#include "features/home/right_pane/pane_member_list_model.h"
+#include "tests/features/home/right_pane_scene.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/support/await_task.h"
 
@@ -11,129 +13,6 @@ namespace tessaly::features::home {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// The pane over a stand-in controller whose sub-objects the tests set: a
-// group of 45 joined members, two invited and one banned.
-const QString kPaneScene = uR"qml(
-import Tessaly.Home
-Item {
-    id: scene
-    property alias paneTab: pane.tab
-    property var asked: []
-    function memberRows(count) {
-        const rows = [{userId: "@me:hs", name: "Tôi", avatarUrl: "", isMe: true, membership: "join", note: "",
-                       inactive: false, badge: "👑 Trưởng nhóm",
-                       entries: [{value: "view_profile", label: "Xem thông tin", tone: "", divided: false}]}]
-        for (let i = 1; i < count; ++i)
-            rows.push({userId: "@m" + i + ":hs", name: "Thành viên " + i, avatarUrl: "", isMe: false,
-                       membership: "join", note: "", inactive: false, badge: i === 1 ? "⭐ Phó nhóm" : "",
-                       entries: [{value: "view_profile", label: "Xem thông tin", tone: "", divided: false},
-                                 {value: "promote_mod", label: "Bổ nhiệm làm Phó nhóm", tone: "", divided: true,
-                                  level: 50, roleName: "Phó nhóm"},
-                                 {value: "kick", label: "Xóa khỏi phòng", tone: "orange", divided: true},
-                                 {value: "ban", label: "Chặn khỏi phòng", tone: "red", divided: false}]})
-        return rows
-    }
-    QtObject {
-        id: fake
-        objectName: "fake"
-        property string roomId: "!r:hs"
-        property string roomInfoTitle: "Thông tin phòng & Thành viên"
-        signal tabChangeRequested(string tab)
-        signal closeRequested()
-        signal roomLeft()
-        onTabChangeRequested: tab => scene.asked = scene.asked.concat(["tab:" + tab])
-        onCloseRequested: scene.asked = scene.asked.concat(["close"])
-        // The tabs' own objects, over a room the signed-out app does not know.
-        property PaneThreads threads: PaneThreads { roomId: "!r:hs" }
-        property PanePinnedTab pinned: PanePinnedTab { roomId: "!r:hs" }
-        property PaneRoomSearch search: PaneRoomSearch { roomId: "!r:hs" }
-        signal allThreadsMarkedRead(int count)
-        function markAllThreadsRead() { scene.asked = scene.asked.concat(["markAll"]) }
-        property QtObject roomInfo: QtObject {
-            objectName: "fakeInfo"
-            property bool known: true
-            property string title: "Nhóm Dự án Alpha"
-            property string topic: "Trao đổi công việc của dự án"
-            property string avatarUrl: ""
-            property bool isDirect: false
-            property string peerUserId: ""
-            property int ownPowerLevel: 100
-            property bool isAdmin: ownPowerLevel >= 100
-            property bool isModerator: ownPowerLevel >= 50
-            property string roleLabel: isDirect ? "💬 Trò chuyện 1-1" : isAdmin ? "👑 Bạn là Trưởng nhóm"
-                                     : isModerator ? "⭐ Bạn là Phó nhóm" : "Thành viên"
-            property string roleTone: isDirect ? "green" : isAdmin ? "amber" : isModerator ? "blue" : "grey"
-            property bool canEditName: !isDirect && isModerator
-            property bool canEditTopic: canEditName
-            property bool canEditAvatar: canEditName
-            property bool canInvite: !isDirect && ownPowerLevel >= 0
-            property bool canChangeRoles: !isDirect && isAdmin
-            property bool showsAdministration: canEditName || canChangeRoles
-            property bool isEncrypted: true
-            property string joinedCountText: "45"
-            property bool settingsAvailable: true
-            signal linkCopied()
-            signal feedback(string text, int durationMs, bool error)
-            function copyLink() { scene.asked = scene.asked.concat(["copyLink"]); linkCopied() }
-            function markRead() { feedback("Không thể đánh dấu đã đọc. Vui lòng thử lại.", 4000, true) }
-        }
-        property QtObject members: QtObject {
-            objectName: "fakeMembers"
-            property string searchQuery: ""
-            property int visibleLimit: 20
-            property var joinedRows: scene.memberRows(20)
-            property var invitedRows: [
-                {userId: "@i1:hs", name: "Khách Một", avatarUrl: "", isMe: false, membership: "invite",
-                 note: "Đã mời — chờ tham gia", inactive: false, badge: "", entries: []},
-                {userId: "@i2:hs", name: "Khách Hai", avatarUrl: "", isMe: false, membership: "invite",
-                 note: "Đã mời — chờ tham gia", inactive: false, badge: "", entries: []}]
-            property var bannedRows: [
-                {userId: "@b1:hs", name: "Người Bị Chặn", avatarUrl: "", isMe: false, membership: "ban",
-                 note: "Đã bị chặn khỏi nhóm", inactive: true, badge: "", entries: []}]
-            property int hiddenJoinedCount: 25
-            property bool showsSearch: true
-            property string emptyText: ""
-            property bool snapshotComplete: true
-            function search(text) { searchQuery = text.trim().toLowerCase(); scene.asked = scene.asked.concat(["search:" + searchQuery]) }
-            function showMore() { scene.asked = scene.asked.concat(["more"]) }
-            function copyId(userId) {}
-            function nameOf(userId) { return userId }
-        }
-        property QtObject admin: QtObject {
-            objectName: "fakeAdmin"
-            signal feedback(string text, int durationMs, bool error)
-            signal roomChanged()
-            signal roomLeft()
-            function note(entry) { scene.asked = scene.asked.concat([entry]) }
-            function leave(direct) { note("leave:" + direct) }
-            function kick(userId, name) { note("kick:" + userId + ":" + name) }
-            function ban(userId, name) { note("ban:" + userId + ":" + name) }
-            function unban(userId, name) { note("unban:" + userId) }
-            function setPowerLevel(userId, name, level, role) { note("level:" + userId + ":" + level + ":" + role) }
-            function rename(name) { note("rename:" + name); return name.trim() !== "" }
-            function setTopic(topic) { note("topic:" + topic) }
-            function changeAvatar() { note("avatar") }
-            function setNotificationLevel(level) { note("notify:" + level) }
-            function startDirectChat(userId) { note("dm:" + userId) }
-            function currentName() { return "Nhóm Dự án Alpha" }
-            function currentTopic() { return "Trao đổi công việc của dự án" }
-            function mayChangeRoomInfo() { return true }
-        }
-    }
-    WebRightDetailPane {
-        id: pane
-        objectName: "pane"
-        width: 380
-        height: parent.height
-        roomId: "!r:hs"
-        tab: "roomInfo"
-        controller: fake
-        onCloseRequested: scene.asked = scene.asked.concat(["paneClose"])
-        onTabChangeRequested: tab => scene.asked = scene.asked.concat(["paneTab:" + tab])
-    }
-}
-)qml"_s;
 
 // The threads tab's header over a stand-in of the pane's PaneThreads.
 const QString kThreadsHeaderScene = uR"qml(
@@ -200,6 +79,44 @@ protected:
     {
         chat::QmlSceneFixture::SetUp();
         show(kPaneScene);
+        rows_.setRows(paneGroupRows(20), kPaneLeader);
+        set("fakeMembers", "rows", QVariant::fromValue<QObject*>(&rows_));
+    }
+    // The list's lines brought into sight, at the model's row.
+    void showRow(int row)
+    {
+        // ListView.Center
+        QMetaObject::invokeMethod(item(u"roomInfoScroll"_s), "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1));
+        settle();
+    }
+    // The member lines the list has made, by user id.
+    QMap<QString, QQuickItem*> madeTiles()
+    {
+        QMap<QString, QQuickItem*> tiles;
+        auto* content = qvariant_cast<QQuickItem*>(item(u"roomInfoScroll"_s)->property("contentItem"));
+        // Lines waiting in the pool for reuse are hidden.
+        for (QQuickItem* line : content->childItems())
+            if (line->isVisible())
+                for (QQuickItem* made : line->findChildren<QQuickItem*>())
+                    if (made->objectName().startsWith(u"memberTile_"_s))
+                        tiles.insert(made->objectName().mid(11), made);
+        return tiles;
+    }
+    // The options menus the made lines hold.
+    int madeMenus()
+    {
+        int menus = 0;
+        for (QQuickItem* tile : madeTiles())
+            menus += int(tile->findChildren<QObject*>(u"memberMenu"_s).size());
+        return menus;
+    }
+    int rowOf(const QString& userId) const
+    {
+        const std::vector<PaneMemberRow>& rows = rows_.rows();
+        for (int i = 0; i < int(rows.size()); ++i)
+            if (rows[i].kind == PaneMemberRow::Kind::Member && rows[i].member.userId == userId)
+                return i;
+        return -1;
     }
     // What the pane asked of its controller and the frame, then forgets it.
     QStringList asked() { return takeAsked(scene_); }
@@ -208,11 +125,13 @@ protected:
     {
         ASSERT_NE(target, nullptr);
         if (QQuickItem* scroll = find(u"roomInfoScroll"_s, view_.window().contentItem()); scroll && scroll->isVisible()) {
-            auto* flick = qvariant_cast<QQuickItem*>(scroll->property("contentItem"));
-            auto* content = flick ? qvariant_cast<QQuickItem*>(flick->property("contentItem")) : nullptr;
+            auto* content = qvariant_cast<QQuickItem*>(scroll->property("contentItem"));
             if (content && content->isAncestorOf(target)) {
+                // Within the list's bounds, where it stays put for the click.
                 const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
-                flick->setProperty("contentY", std::max<qreal>(0, top - 200));
+                const qreal origin = scroll->property("originY").toReal();
+                const qreal end = origin + scroll->property("contentHeight").toReal() - scroll->height();
+                scroll->setProperty("contentY", std::clamp(top - 200, origin, std::max(origin, end)));
                 settle();
             }
         }
@@ -224,7 +143,12 @@ protected:
         QQuickItem* found = find(name, view_.window().contentItem());
         return found && found->isVisible();
     }
-    QQuickItem* tile(const char* userId) { return item(u"memberTile_"_s + QString::fromUtf8(userId)); }
+    QQuickItem* tile(const char* userId)
+    {
+        const QString id = QString::fromUtf8(userId);
+        showRow(rowOf(id));
+        return item(u"memberTile_"_s + id);
+    }
     void chooseOption(const char* userId, const QString& value)
     {
         tap(item(u"memberOptions"_s, tile(userId)));
@@ -239,6 +163,8 @@ protected:
         settle();
     }
     QString dialogText(const char* name) { return fake(name)->property("text").toString(); }
+
+    PaneMemberListModel rows_;
     void confirm(const char* name)
     {
         QQuickItem* button = find(QString::fromUtf8(name) + u"Confirm"_s, view_.window().contentItem());
@@ -371,6 +297,7 @@ TEST_F(RightPaneViewTest, AGroupsWallActionOpensTheWallRoute)
 TEST_F(RightPaneViewTest, TheMemberListGroupsItsRowsAndPagesTwentyAtATime)
 {
     EXPECT_EQ(text(u"membersHeader"_s), u"THÀNH VIÊN (45)"_s);
+    showRow(int(rows_.rows().size()) - 1);
     EXPECT_EQ(text(u"membersShowMoreLabel"_s), u"Xem thêm 25 thành viên"_s);
     EXPECT_EQ(text(u"membersInvitedHeading"_s), u"ĐANG CHỜ THAM GIA (2)"_s);
     EXPECT_EQ(text(u"membersBannedHeading"_s), u"ĐÃ BỊ CHẶN KHỎI NHÓM (1)"_s);
@@ -391,11 +318,38 @@ TEST_F(RightPaneViewTest, TheMemberListGroupsItsRowsAndPagesTwentyAtATime)
 
     set("fakeMembers", "showsSearch", false);
     EXPECT_FALSE(visible(u"memberSearch"_s));
-    set("fakeMembers", "joinedRows", QVariantList());
-    set("fakeMembers", "invitedRows", QVariantList());
-    set("fakeMembers", "bannedRows", QVariantList());
+    rows_.setRows({}, kPaneLeader);
     set("fakeMembers", "emptyText", u"Không tìm thấy thành viên phù hợp"_s);
     EXPECT_EQ(text(u"membersEmpty"_s), u"Không tìm thấy thành viên phù hợp"_s);
+}
+
+TEST_F(RightPaneViewTest, ALongListMakesTheLinesInSightAndAPageKeepsTheMadeOnes)
+{
+    rows_.setRows(paneGroupRows(500, 2001), kPaneLeader);
+    settle();
+    showRow(rowOf(u"@m300:hs"_s));
+    const QMap<QString, QQuickItem*> made = madeTiles();
+    ASSERT_TRUE(made.contains(u"@m300:hs"_s));
+    EXPECT_LT(made.size(), 100) << "lines out of sight are not made";
+    EXPECT_EQ(madeMenus(), 0) << "no menu before it is opened";
+
+    // One more page: the lines in sight stay the same objects.
+    rows_.setRows(paneGroupRows(520, 2001), kPaneLeader);
+    settle();
+    const QMap<QString, QQuickItem*> after = madeTiles();
+    for (auto [userId, tile] : made.asKeyValueRange())
+        EXPECT_EQ(after.value(userId), tile) << userId.toStdString();
+
+    chooseOption("@m301:hs", u"ban"_s);
+    EXPECT_EQ(dialogText("roomInfoConfirm"),
+              u"Thành viên \"Thành viên 301\" sẽ bị cấm tham gia lại phòng này vĩnh viễn cho đến khi được bỏ chặn."_s);
+    EXPECT_EQ(madeMenus(), 1) << "only the opened row made its menu";
+    click(item(u"roomInfoConfirmCancel"_s));
+
+    // The list's end is reached with the lines after the joined ones.
+    showRow(rowOf(u"@b1:hs"_s));
+    EXPECT_EQ(text(u"memberNote"_s, item(u"memberTile_@b1:hs"_s)), u"Đã bị chặn khỏi nhóm"_s);
+    EXPECT_TRUE(asked().isEmpty());
 }
 
 TEST_F(RightPaneViewTest, JoinedMembersShowTheirPresenceAndTheOwnRowItsMarkInTheAppLanguage)

@@ -55,6 +55,8 @@ tessaly_add_test(features_home_tests
     # homeserver with a matrix-nio peer.
     home/right_pane_rules_test.cpp
     home/right_pane_shell_test.cpp
+    # The member list's model: a change applied as the lines it touches.
+    home/pane_member_list_model_test.cpp
     # The desktop pane's threads, pinned and search tabs: their texts, rows and
     # menu placement and the composer's keys and send.
     home/right_pane_threads_rules_test.cpp
@@ -107,3 +109,9 @@ tessaly_add_test(features_home_devserver_tests
        tessaly_test_matrix_clients tessaly_test_process Qt6::Test
   LABELS integration)
 add_dependencies(features_home_devserver_tests devserver)
+
+# The member section's steps, memory, sync and search over 2,001 members, run by hand.
+add_executable(member_list_benchmark home/member_list_benchmark.cpp)
+tessaly_target_defaults(member_list_benchmark)
+target_link_libraries(member_list_benchmark PRIVATE app tessaly_features_home tessaly_test_qml)
+set_target_properties(member_list_benchmark PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
