@@ -5,6 +5,7 @@ qt_target_qml_sources(tessaly_features_home QML_FILES
   overlays/AppUpdateMandatoryModal.qml
   overlays/AppUpdatePromptOverlay.qml
   overlays/ConnectionStatusBannerWrapper.qml
+  overlays/CryptoStoreLossDialog.qml
   overlays/InAppNotificationListener.qml
   overlays/NewDeviceAlertDialog.qml
   overlays/OwnIdentityAlertDialog.qml
@@ -13,6 +14,7 @@ qt_target_qml_sources(tessaly_features_home QML_FILES
 target_sources(tessaly_features_home PRIVATE
   overlays/app_update_prompt_controller.cpp overlays/app_update_prompt_controller.h
   overlays/connection_status_banner_controller.cpp overlays/connection_status_banner_controller.h
+  overlays/crypto_store_loss_alert_controller.cpp overlays/crypto_store_loss_alert_controller.h
   overlays/in_app_notification_banner_controller.cpp overlays/in_app_notification_banner_controller.h
   overlays/new_device_alert_controller.cpp overlays/new_device_alert_controller.h
   overlays/own_identity_alert_controller.cpp overlays/own_identity_alert_controller.h)
