@@ -21,7 +21,6 @@ class RightPaneMembers : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Part of the right pane's controller")
     Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY rowsChanged)
-    Q_PROPERTY(int visibleLimit READ visibleLimit NOTIFY rowsChanged)
     // The lines the section draws, kept in place across syncs and pages.
     Q_PROPERTY(tessaly::features::home::PaneMemberListModel* rows READ rows CONSTANT)
     Q_PROPERTY(int invitedCount READ invitedCount NOTIFY rowsChanged)
@@ -39,7 +38,6 @@ public:
     ~RightPaneMembers() override;
 
     QString searchQuery() const { return query_; }
-    int visibleLimit() const { return limit_; }
     PaneMemberListModel* rows() const { return rows_; }
     int invitedCount() const { return invitedCount_; }
     int bannedCount() const { return bannedCount_; }
