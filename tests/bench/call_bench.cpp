@@ -9,6 +9,10 @@
 //     remote-fps=<its pictures shown a second>
 //     local-fps=<the own camera's pictures shown a second>
 //   call-bench ended run=<n> rss-idle-kib=<once the call ended and its screen closed>
+// and first the cores each side runs on:
+//   call-bench cores app=<this process's> peer=<the peer's and the homeserver's>
+// PEER_CORES ("12-13") names the peer's cores; by default they are the machine's
+// last two outside this process's, so that the figures are this process's alone.
 // CALL_SHOT names a file for a picture of the first call's screen.
 #include "core/matrix/matrix_service.h"
 #include "core/providers/call_providers.h"
@@ -18,6 +22,7 @@
 #include "platform/matrix/matrix_client.h"
 #include "platform/plugins/process_memory.h"
 #include "shared/widgets/media/video_surface.h"
+#include "tests/bench/bench_cores.h"
 #include "tests/bench/bench_view.h"
 #include "tests/core/security/session_sandbox.h"
 #include "tests/core/voip/call_endpoint.h"
@@ -33,6 +38,7 @@
 #include <QTest>
 #include <ctime>
 #include <iostream>
+#include <optional>
 
 namespace tessaly {
 namespace {
@@ -87,15 +93,26 @@ private:
 
 int placeCalls(int runs, int seconds)
 {
-    testing::TestHomeserver server;
-    if (server.url().isEmpty())
-        return fail("no homeserver: " + server.error().toStdString());
+    const cpu_set_t appCores = bench::ownCores();
+    const QString named = qEnvironmentVariable("PEER_CORES");
+    const cpu_set_t peerCores = named.isEmpty() ? bench::otherCores(appCores, 2) : bench::coresNamed(named);
+    std::cout << "call-bench cores app=" << bench::coreList(appCores).toStdString()
+              << " peer=" << bench::coreList(CPU_COUNT(&peerCores) ? peerCores : appCores).toStdString() << std::endl;
+    std::optional<testing::TestHomeserver> server;
+    std::optional<core::CallPeerProgram> started;
+    {
+        const bench::ThreadOnCores onPeerCores(peerCores);
+        server.emplace();
+        started.emplace();
+    }
+    core::CallPeerProgram& peer = *started;
+    if (server->url().isEmpty())
+        return fail("no homeserver: " + server->error().toStdString());
     testing::awaitTask(session().initialize());
-    testing::awaitTask(session().registerAccount(server.url().toString(),
+    testing::awaitTask(session().registerAccount(server->url().toString(),
                                                  QString::fromStdString(testing::uniqueLocalpart("caller")),
                                                  QStringLiteral("pw-call-bench")));
-    core::CallPeerProgram peer;
-    const std::string peerId = peer.registerAccount(server.url(), testing::uniqueLocalpart("callee"));
+    const std::string peerId = peer.registerAccount(server->url(), testing::uniqueLocalpart("callee"));
     if (peerId.empty())
         return fail("the peer could not register");
     const QString roomId = testing::awaitTask(rooms().createDM(QString::fromStdString(peerId)));

@@ -122,8 +122,11 @@ TEST_F(DesktopUrlLauncherTest, AFallbackBrowserStillOpenIsAnOpenedAddress)
 {
     // A browser the opener falls back to keeps running until the user closes it.
     const QString browser = path("bin/browser");
+    // It also ends once the test's folder is gone: left running, it would
+    // keep what it inherited open, a lock of the test's runner among them.
     write(browser, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + path("received").toUtf8() + "\"\nwhile [ ! -e \""
-                       + path("closed").toUtf8() + "\" ]; do sleep 0.2; done\n");
+                       + path("closed").toUtf8() + "\" ] && [ -d \"" + root_.path().toUtf8()
+                       + "\" ]; do sleep 0.2; done\n");
     ASSERT_TRUE(QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     EnvironmentScope fallback("BROWSER", browser.toUtf8());
 

@@ -20,9 +20,14 @@ GstElement* encoder(const QString& kind)
     if (kind == QLatin1String("audio"))
         return make("opusenc");
     GstElement* vp8 = make("vp8enc");
+    // Real-time VP8 at a fixed speed: with a positive cpu-used the encoder
+    // slows down to fill that share of every frame's interval (8: half of it).
+    // Constant bitrate over a short buffer keeps frames small and latency
+    // low; the receiver asks for keyframes, so the forced one is only a fallback.
     if (vp8)
-        g_object_set(vp8, "deadline", gint64(1), "cpu-used", 8, "target-bitrate", 1'000'000, "keyframe-max-dist", 30,
-                     "threads", 2, "error-resilient", 1, nullptr);
+        g_object_set(vp8, "deadline", gint64(1), "cpu-used", -6, "threads", 1, "end-usage", 1 /* cbr */,
+                     "target-bitrate", 1'000'000, "buffer-initial-size", 500, "buffer-optimal-size", 600,
+                     "buffer-size", 1000, "keyframe-max-dist", 300, "error-resilient", 1, nullptr);
     return vp8;
 }
 
