@@ -46,6 +46,7 @@ protected:
                                             QString::fromStdString(testing::uniqueLocalpart("an")),
                                             QStringLiteral("pw-room-list")));
         ASSERT_TRUE(session().isLoggedIn());
+        ownLocalpart_ = session().userId()->mid(1).section(':', 0, 0);
         own_ = session().client().api();
         ownId_ = session().userId()->toStdString();
 
@@ -111,6 +112,7 @@ protected:
     platform::http::HttpClient http_;
     platform::matrix::MatrixApi binh_{http_, server_.url()};
     std::shared_ptr<platform::matrix::MatrixApi> own_;
+    QString ownLocalpart_;
     std::string ownId_;
     std::string binhId_;
     int sent_ = 0;
@@ -206,6 +208,30 @@ TEST_F(RoomListDevserverTest, ARoomWhoseLastEventIsUnknownIsPreviewedFromTheStor
     const auto list = awaitTask(std::move(next));
     ASSERT_TRUE(list);
     EXPECT_EQ(previewOf(*list, group), "tin 2");
+}
+
+TEST_F(RoomListDevserverTest, ARoomLastLeftByAMemberKeepsItsNewestMessagesPlaceAfterANewSignIn)
+{
+    // Made first, talked in last, then left by binh: the departure is its last event.
+    const std::string company = groupWithTalk("Công ty", 1);
+    const std::string older = groupWithTalk("Phòng cũ", 3);
+    const std::string newest = sayText(binh_, company, "tin mới nhất");
+    awaitTask(binh_.leave(company));
+    awaitTask(session().logout());
+    awaitTask(session().loginWithPassword(server_.url().toString(), ownLocalpart_, QStringLiteral("pw-room-list")));
+    ASSERT_TRUE(session().isLoggedIn());
+
+    auto& store = session().client().database();
+    std::vector<RoomInfo> list;
+    ASSERT_TRUE(eventually([&](const std::vector<RoomInfo>& rooms) {
+        list = rooms;
+        return findRoom(rooms, company) && findRoom(rooms, older) && store.event(company, newest);
+    }));
+    const QDateTime sentAt = QDateTime::fromMSecsSinceEpoch(store.event(company, newest)->originServerTs);
+    const RoomInfo* listed = findRoom(list, company);
+    EXPECT_NE(listed->lastMessage, QStringLiteral("tin mới nhất")) << "the departure is the newest event shown";
+    EXPECT_EQ(listed->lastActivityTime, sentAt) << "its place is its newest message's, not its creation's";
+    EXPECT_LT(listed - list.data(), findRoom(list, older) - list.data()) << "listed above the room talked in before";
 }
 
 } // namespace
