@@ -212,11 +212,30 @@ TEST_F(RoomListDevserverTest, ARoomWhoseLastEventIsUnknownIsPreviewedFromTheStor
 
 TEST_F(RoomListDevserverTest, ARoomLastLeftByAMemberKeepsItsNewestMessagesPlaceAfterANewSignIn)
 {
-    // Made first, talked in last, then left by binh: the departure is its last event.
-    const std::string company = groupWithTalk("Công ty", 1);
+    // Made first, talked in last, then left by binh: the departure is its last event. In the
+    // encrypted room the newest message is one this device holds no key for.
+    const std::string clear = groupWithTalk("Công ty", 1);
+    const std::string encrypted = awaitTask(own_->createRoom(
+        Json{{"name", "Công ty mã hóa"},
+             {"preset", "public_chat"},
+             {"initial_state",
+              {{{"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}}}}));
+    awaitTask(binh_.join(encrypted));
     const std::string older = groupWithTalk("Phòng cũ", 3);
-    const std::string newest = sayText(binh_, company, "tin mới nhất");
-    awaitTask(binh_.leave(company));
+    const struct {
+        const char* name;
+        std::string roomId;
+        std::string newest;
+    } cases[] = {
+        {"clear", clear, sayText(binh_, clear, "tin mới nhất")},
+        {"encrypted", encrypted,
+         say(binh_, encrypted,
+             Json{{"algorithm", "m.megolm.v1.aes-sha2"}, {"ciphertext", "AwgAEnB4bmV3"}, {"sender_key", "c2VuZGVy"},
+                  {"session_id", "c2Vzc2lvbg"}, {"device_id", "BINHDEVICE"}},
+             "m.room.encrypted")},
+    };
+    for (const auto& c : cases)
+        awaitTask(binh_.leave(c.roomId));
     awaitTask(session().logout());
     awaitTask(session().loginWithPassword(server_.url().toString(), ownLocalpart_, QStringLiteral("pw-room-list")));
     ASSERT_TRUE(session().isLoggedIn());
@@ -225,13 +244,17 @@ TEST_F(RoomListDevserverTest, ARoomLastLeftByAMemberKeepsItsNewestMessagesPlaceA
     std::vector<RoomInfo> list;
     ASSERT_TRUE(eventually([&](const std::vector<RoomInfo>& rooms) {
         list = rooms;
-        return findRoom(rooms, company) && findRoom(rooms, older) && store.event(company, newest);
+        return findRoom(rooms, older) && std::all_of(std::begin(cases), std::end(cases), [&](const auto& c) {
+                   return findRoom(rooms, c.roomId) && store.event(c.roomId, c.newest);
+               });
     }));
-    const QDateTime sentAt = QDateTime::fromMSecsSinceEpoch(store.event(company, newest)->originServerTs);
-    const RoomInfo* listed = findRoom(list, company);
-    EXPECT_NE(listed->lastMessage, QStringLiteral("tin mới nhất")) << "the departure is the newest event shown";
-    EXPECT_EQ(listed->lastActivityTime, sentAt) << "its place is its newest message's, not its creation's";
-    EXPECT_LT(listed - list.data(), findRoom(list, older) - list.data()) << "listed above the room talked in before";
+    for (const auto& c : cases) {
+        const QDateTime sentAt = QDateTime::fromMSecsSinceEpoch(store.event(c.roomId, c.newest)->originServerTs);
+        const RoomInfo* listed = findRoom(list, c.roomId);
+        EXPECT_NE(listed->lastEventId, QString::fromStdString(c.newest)) << c.name << ": the departure is the newest event shown";
+        EXPECT_EQ(listed->lastActivityTime, sentAt) << c.name << ": its place is its newest message's, not its creation's";
+        EXPECT_LT(listed - list.data(), findRoom(list, older) - list.data()) << c.name << ": above the room talked in before";
+    }
 }
 
 } // namespace
