@@ -2,6 +2,7 @@
 
 #include "devserver/bench_pictures.h"
 #include "devserver/room_actions.h"
+#include "devserver/signed_json.h"
 #include "devserver/user_auth.h"
 
 #include <algorithm>
@@ -143,6 +144,34 @@ void seedPicturePost(ServerState& state, Room& wall, const BenchPair& pair, cons
     sendEvent(state, wall, pair.peer, {"app.social.post", post, std::nullopt, "", ""});
 }
 
+// Colleagues of a benchmark named "<prefix>-<nnnn>", made once, joined to the room.
+std::vector<std::string> joinColleagues(ServerState& state, Room& room, const std::string& inviter,
+                                        const char* prefix, int count)
+{
+    std::vector<std::string> joined;
+    for (int index = 0; index < count; ++index) {
+        char localpart[40];
+        std::snprintf(localpart, sizeof localpart, "%s-%04d", prefix, index + 1);
+        const std::string colleague = state.userId(localpart);
+        if (!state.accounts.find(colleague))
+            createAccount(state, localpart, state.options.demoPassword).displayName = colleagueName(index);
+        changeMembership(state, room, inviter, colleague, "invite");
+        changeMembership(state, room, colleague, colleague, "join");
+        joined.push_back(colleague);
+    }
+    return joined;
+}
+
+// One device of the colleague whose keys the server holds, with a fallback key its claims hand out.
+void inventClaimableDevice(ServerState& state, const std::string& userId)
+{
+    const std::string deviceId = "BENCH" + userId.substr(1, userId.find(':') - 1);
+    InventedDevice device = inventedDeviceWithFallbackKey(userId, deviceId);
+    state.inventedDevices[userId][deviceId] = device.deviceKeys;
+    state.deviceKeys.setFallbackKey(userId, deviceId, device.fallbackKeyId, std::move(device.fallbackKey));
+    state.deviceKeys.markChanged(userId, state.advance());
+}
+
 std::string accountLine(ServerState& state, const BenchPair& pair)
 {
     return "bench account " + pair.bench + " password " + state.options.demoPassword;
@@ -230,6 +259,32 @@ std::string seedBenchHistory(ServerState& state, int messages)
     const BenchPair pair = benchAccounts(state);
     seedSharedRoom(state, pair, "Lịch sử đo thử", messages, "");
     return accountLine(state, pair) + " with " + std::to_string(messages) + " messages in \"Lịch sử đo thử\"";
+}
+
+std::string seedBenchCompany(ServerState& state, int members, int encryptedMembers)
+{
+    constexpr int kCompanyMessages = 60;
+    const BenchPair pair = benchAccounts(state);
+    const std::string companyId = createRoom(state, pair.bench, {{"preset", "private_chat"}, {"name", "Company"}});
+    Room& company = *state.rooms.find(companyId);
+    const std::vector<std::string> staff = joinColleagues(state, company, pair.bench, "nhanvien", members);
+    const std::string encryptedId =
+        createRoom(state, pair.bench,
+                   {{"preset", "private_chat"},
+                    {"name", "Nhóm mã hóa"},
+                    {"initial_state",
+                     {{{"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}}}});
+    Room& encrypted = *state.rooms.find(encryptedId);
+    for (const std::string& colleague : joinColleagues(state, encrypted, pair.bench, "mahoa", encryptedMembers))
+        inventClaimableDevice(state, colleague);
+    for (int message = 1; !staff.empty() && message <= kCompanyMessages; ++message)
+        sendEvent(state, company, staff[(message * 37) % staff.size()],
+                  {"m.room.message", {{"msgtype", "m.text"}, {"body", "Thông báo số " + std::to_string(message)}},
+                   std::nullopt, "", ""});
+    if (!staff.empty())
+        changeMembership(state, company, staff.back(), staff.back(), "leave");
+    return accountLine(state, pair) + " in \"Company\" of " + std::to_string(members) + " colleagues and \"Nhóm mã hóa\" of "
+           + std::to_string(encryptedMembers) + " with one device each";
 }
 
 std::string seedBenchContacts(ServerState& state, int colleagues)

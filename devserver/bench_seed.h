@@ -24,5 +24,10 @@ std::string seedBenchContacts(ServerState& state, int colleagues);
 // The same account in one social wall "Bình luận đo thử" of "bench-peer" with one post holding that many
 // comments of the two in 3/10 as many threads: each a root with replies to it; for the comments benchmark.
 std::string seedBenchPostComments(ServerState& state, int comments);
+// The same account in a room "Company" of `members` colleagues "nhanvien-<n>" with Vietnamese full names
+// and messages of theirs, one of them leaving last; and in an encrypted room "Nhóm mã hóa" with
+// `encryptedMembers` colleagues of one device each, whose keys the server holds with a fallback key for
+// Olm; for the company benchmark. Seeded after the other rooms: its events are the newest.
+std::string seedBenchCompany(ServerState& state, int members, int encryptedMembers);
 
 } // namespace tessaly::devserver

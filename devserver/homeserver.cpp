@@ -46,6 +46,7 @@ Homeserver::Homeserver(Options options)
     addDirectoryRoutes(router_, state_);
     hold_.addRoutes(router_);
     refusal_.addRoutes(router_);
+    log_.addRoutes(router_);
 }
 
 Homeserver::~Homeserver()
@@ -64,6 +65,7 @@ bool Homeserver::openDatabase()
 
 Reply Homeserver::handle(const HttpRequest& request)
 {
+    log_.note(request);
     const std::uint64_t acknowledged = state_.toDevice.acknowledged();
     if (std::optional<HttpResponse> refused = refusal_.refuse(request.method, request.path))
         return *refused;

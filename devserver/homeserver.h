@@ -4,6 +4,7 @@
 #include "devserver/persistence.h"
 #include "devserver/rate_limiter.h"
 #include "devserver/request_hold.h"
+#include "devserver/request_log.h"
 #include "devserver/request_refusal.h"
 #include "devserver/router.h"
 #include "devserver/server_state.h"
@@ -34,6 +35,7 @@ private:
     RateLimiter rateLimiter_;
     RequestHold hold_;
     RequestRefusal refusal_;
+    RequestLog log_;
     std::unique_ptr<Persistence> persistence_;
     // Requests that may have changed something since the last save.
     quint64 unsavedChanges_ = 0;

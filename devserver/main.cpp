@@ -53,6 +53,11 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     const QCommandLineOption benchHistory("bench-history",
                                           "Seed the account bench (demo password) in one room of N messages.", "N",
                                           "0");
+    const QCommandLineOption benchCompany(
+        "bench-company", "Seed the account bench (demo password) in a room of N colleagues and an encrypted room.", "N",
+        "0");
+    const QCommandLineOption benchCompanyDevices(
+        "bench-company-devices", "Members of one device each in the company benchmark's encrypted room.", "N", "300");
     const QCommandLineOption benchContacts("bench-contacts",
                                            "Seed the account bench (demo password) in rooms shared with N colleagues.",
                                            "N", "0");
@@ -112,7 +117,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
                        turnUsername, turnPassword, turnTtl, admin, registrationStage, registrationDisabled,
                        registrationEmailFlow, crossSigningDummyAuth, crossSigningPasswordAlways, sendDropConnection,
                        sendDelayMs, versionsBeforeThreads, noSlidingSync, mediaUploadDelayMs, mediaUploadAcceptBytes, mediaConfig, eventClockAheadMs,
-                       benchRooms, benchHistory, benchContacts, benchSocialWalls, benchPostComments, benchProfileWall, birthdays, holdPath, holdFirst});
+                       benchRooms, benchHistory, benchCompany, benchCompanyDevices, benchContacts, benchSocialWalls, benchPostComments, benchProfileWall, birthdays, holdPath, holdFirst});
     parser.process(app);
 
     bool portOk = false;
@@ -124,6 +129,8 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     bool clockAheadOk = false;
     bool benchRoomsOk = false;
     bool benchHistoryOk = false;
+    bool benchCompanyOk = false;
+    bool benchCompanyDevicesOk = false;
     bool benchContactsOk = false;
     bool benchSocialWallsOk = false;
     bool benchPostCommentsOk = false;
@@ -138,6 +145,8 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->eventClockAheadMs = parser.value(eventClockAheadMs).toInt(&clockAheadOk);
     options->benchRooms = parser.value(benchRooms).toInt(&benchRoomsOk);
     options->benchHistory = parser.value(benchHistory).toInt(&benchHistoryOk);
+    options->benchCompany = parser.value(benchCompany).toInt(&benchCompanyOk);
+    options->benchCompanyDevices = parser.value(benchCompanyDevices).toInt(&benchCompanyDevicesOk);
     options->benchContacts = parser.value(benchContacts).toInt(&benchContactsOk);
     options->benchSocialWalls = parser.value(benchSocialWalls).toInt(&benchSocialWallsOk);
     options->benchPostComments = parser.value(benchPostComments).toInt(&benchPostCommentsOk);
@@ -147,12 +156,14 @@ bool parseOptions(const QCoreApplication& app, Options* options)
         || options->sendDelayMs < 0 || !uploadDelayOk || options->mediaUploadDelayMs < 0 || !uploadAcceptOk
         || options->mediaUploadAcceptBytes < 0 || !holdFirstOk
         || options->holdFirst < 0 || !clockAheadOk || options->eventClockAheadMs < 0 || !benchRoomsOk
-        || options->benchRooms < 0 || !benchHistoryOk || options->benchHistory < 0 || !benchContactsOk
+        || options->benchRooms < 0 || !benchCompanyOk || options->benchCompany < 0 || !benchCompanyDevicesOk
+        || options->benchCompanyDevices < 0 || !benchHistoryOk || options->benchHistory < 0 || !benchContactsOk
         || options->benchContacts < 0 || !benchSocialWallsOk || options->benchSocialWalls < 0 || !benchPostCommentsOk
         || options->benchPostComments < 0 || !benchProfileWallOk || options->benchProfileWall < 0 || !turnTtlOk
         || options->turnTtl < 0) {
         std::fprintf(stderr, "devserver: --port, --rate-limit, --send-delay-ms, --media-upload-delay-ms, --media-upload-accept-bytes, "
-                             "--hold-first, --event-clock-ahead-ms, --bench-rooms, --bench-history, --bench-contacts, "
+                             "--hold-first, --event-clock-ahead-ms, --bench-rooms, --bench-company, --bench-company-devices, "
+                             "--bench-history, --bench-contacts, "
                              "--bench-social-walls, --bench-post-comments, --bench-profile-wall and "
                              "--turn-ttl "
                              "take non-negative numbers\n");
@@ -224,6 +235,9 @@ int main(int argc, char** argv)
         demoLines = tessaly::devserver::seedDemo(homeserver.state());
     if (options.benchRooms > 0 && empty)
         demoLines.push_back(tessaly::devserver::seedBenchRooms(homeserver.state(), options.benchRooms));
+    if (options.benchCompany > 0 && empty)
+        demoLines.push_back(tessaly::devserver::seedBenchCompany(homeserver.state(), options.benchCompany,
+                                                                 options.benchCompanyDevices));
     if (!options.birthdays.empty() && empty) {
         for (std::string& line : tessaly::devserver::seedBirthdays(homeserver.state(), options.birthdays))
             demoLines.push_back(std::move(line));

@@ -16,6 +16,10 @@ struct Options {
     int benchRooms = 0;
     // Messages in the room-open benchmark's room; 0 seeds none.
     int benchHistory = 0;
+    // Members of the company benchmark's big room; 0 seeds none.
+    int benchCompany = 0;
+    // Members of one device each in the company benchmark's encrypted room.
+    int benchCompanyDevices = 300;
     // Colleagues the contacts benchmark's account shares rooms with; 0 seeds none.
     int benchContacts = 0;
     // Social walls of the social timeline benchmark's account, 50 posts each; 0 seeds none.

@@ -85,11 +85,8 @@ std::string signatureOf(const KeyHolder& key, const std::string& message)
     return toUnpaddedBase64(signature.left(static_cast<qsizetype>(length)));
 }
 
-} // namespace
-
-Json inventedDeviceKeys(const std::string& userId, const std::string& deviceId)
+Json deviceKeysSignedBy(const KeyHolder& signing, const std::string& userId, const std::string& deviceId)
 {
-    const KeyHolder signing = freshKey(EVP_PKEY_ED25519);
     const KeyHolder identity = freshKey(EVP_PKEY_X25519);
     Json keys = {{"user_id", userId},
                  {"device_id", deviceId},
@@ -98,6 +95,21 @@ Json inventedDeviceKeys(const std::string& userId, const std::string& deviceId)
                   {{"curve25519:" + deviceId, publicKeyOf(identity)}, {"ed25519:" + deviceId, publicKeyOf(signing)}}}};
     keys["signatures"][userId]["ed25519:" + deviceId] = signatureOf(signing, canonicalSignable(keys));
     return keys;
+}
+
+} // namespace
+
+Json inventedDeviceKeys(const std::string& userId, const std::string& deviceId)
+{
+    return deviceKeysSignedBy(freshKey(EVP_PKEY_ED25519), userId, deviceId);
+}
+
+InventedDevice inventedDeviceWithFallbackKey(const std::string& userId, const std::string& deviceId)
+{
+    const KeyHolder signing = freshKey(EVP_PKEY_ED25519);
+    Json fallback = {{"key", publicKeyOf(freshKey(EVP_PKEY_X25519))}, {"fallback", true}};
+    fallback["signatures"][userId]["ed25519:" + deviceId] = signatureOf(signing, canonicalSignable(fallback));
+    return {deviceKeysSignedBy(signing, userId, deviceId), "signed_curve25519:AAAAFB", std::move(fallback)};
 }
 
 bool verifiesSignature(const Json& object, const std::string& publicKey, const std::string& signature)

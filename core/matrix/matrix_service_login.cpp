@@ -9,6 +9,7 @@
 #include "core/services/app_log_service.h"
 #include "core/services/chat_preferences_service.h"
 #include "core/services/error_type_name.h"
+#include "core/services/first_list_gate.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/secret_redactor.h"
@@ -137,6 +138,7 @@ QCoro::Task<bool> MatrixService::finishLogin(QString userId, bool sso)
 
 QCoro::Task<void> MatrixService::failLogin(std::exception_ptr error, std::optional<QString> previousUser)
 {
+    FirstListGate::instance().release();
     const bool clientIsPrevious = previousUser && userId() == previousUser;
     if (!previousUser || previousUser->isEmpty() || clientIsPrevious)
         _setState(MatrixServiceState::error);
@@ -151,6 +153,7 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
                           + redactUrl(homeserver));
     const auto previous = co_await previousUserId();
     _setState(MatrixServiceState::loggingIn);
+    FirstListGate::instance().hold();
     std::exception_ptr failure;
     try {
         const QString target = targetUserIdFor(username);
@@ -217,6 +220,7 @@ QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString logi
                                  QStringLiteral("SSO_HOMESERVER_MISMATCH"));
     const auto previous = co_await previousUserId();
     _setState(MatrixServiceState::loggingIn);
+    FirstListGate::instance().hold();
     std::exception_ptr failure;
     try {
         const QString temporary = QStringLiteral("veska_matrix_sso_")

@@ -20,6 +20,7 @@
 #include "core/services/encrypted_json_vault.h"
 #include "core/services/encrypted_receipt_store.h"
 #include "core/services/error_type_name.h"
+#include "core/services/first_list_gate.h"
 #include "core/services/guarded_zone.h"
 #include "core/services/read_receipt_privacy.h"
 #include "core/utils/debug_console.h"
@@ -37,6 +38,7 @@ QCoro::Task<void> MatrixService::logout()
     const auto user = userId();
     const auto homeserver = homeserverUrl();
     ++sessionGeneration_;
+    FirstListGate::instance().release();
     ChatInteractionPerfProbe::resetForSession();
     if (user && !user->isEmpty()) {
         try {

@@ -3,6 +3,7 @@
 #include "core/matrix/mxc_uri.h"
 #include "core/matrix/own_server_name.h"
 #include "core/matrix/session_rooms.h"
+#include "core/services/first_list_gate.h"
 #include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/display_name_sanitizer.h"
@@ -76,6 +77,7 @@ std::optional<MatrixProfile> MatrixService::cachedCurrentUserProfile() const
 
 QCoro::Task<std::optional<MatrixProfile>> MatrixService::getCurrentUserProfile()
 {
+    co_await FirstListGate::instance().passed();
     const auto own = userId();
     if (!isLoggedIn() || !own)
         co_return std::nullopt;
@@ -122,6 +124,7 @@ QCoro::Task<std::optional<MatrixProfile>> MatrixService::getCurrentUserProfile()
 
 QCoro::Task<std::optional<MatrixProfile>> MatrixService::getCurrentProfile()
 {
+    co_await FirstListGate::instance().passed();
     const auto own = userId();
     if (!isLoggedIn() || !own)
         co_return std::nullopt;

@@ -6,6 +6,7 @@
 #include "core/notifications/keep_alive_sync_service.h"
 #include "core/notifications/push_notification_service.h"
 #include "core/services/app_log_service.h"
+#include "core/services/first_list_gate.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
@@ -86,6 +87,7 @@ QCoro::Task<void> MatrixService::checkOwnDevice(platform::matrix::MatrixClient* 
 {
     QPointer<platform::matrix::MatrixClient> target(client);
     const auto current = [this, target] { return target && client_.get() == target && target->isLogged(); };
+    co_await FirstListGate::instance().passed();
     if (!current())
         co_return;
     if (const auto deviceId = target->deviceId(); deviceId && encryption_) {

@@ -5,6 +5,7 @@
 #include "core/notifications/task_reminder_service.h"
 #include "core/rooms/people/sliding_sync/sliding_sync_shadow_probe.h"
 #include "core/rooms/room_sessions.h"
+#include "core/services/first_list_gate.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/client_encryption.h"
@@ -119,6 +120,8 @@ void MatrixRoomService::onSync(const platform::matrix::SyncChanges& changes)
     const std::optional<QSet<QString>> affected = extractAffectedRoomIds(changes);
     // The first answer ends the list's loading, rooms or none.
     const bool firstSync = std::exchange(firstSyncPending_, false);
+    if (firstSync)
+        FirstListGate::instance().firstSyncHandled();
     if (!affected) {
         checkAndRefreshOpenTimelinesFiltered();
         if (directChanged || firstSync)

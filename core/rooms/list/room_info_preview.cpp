@@ -265,6 +265,9 @@ bool fillRoomPreview(RoomInfo& info, const Room& room, const RoomInfoSources& so
         info.lastActivityTime = sources.lastActivityByRoom->value(roomId);
     } else if (created) {
         info.lastActivityTime = created;
+    } else if (const auto own = room.state("m.room.member", sources.ownUserId.toStdString()); own && own->originServerTs > 0) {
+        // No newer: the user joined after the room was made.
+        info.lastActivityTime = timeOf(*own);
     } else if (createState && !createState->eventId.empty()) {
         info.lastActivityTime = timeOf(*createState);
     }

@@ -30,6 +30,17 @@ std::optional<Json> inferredPrevContentOf(const InferredPrevContent& inferred, c
     return it == inferred.cend() ? std::nullopt : std::optional<Json>(*it);
 }
 
+std::optional<QDateTime> newestBump(const std::vector<StoredEvent>& newestFirst)
+{
+    const InferredPrevContent inferred = inferMissingMembershipPrevContent(newestFirst);
+    std::optional<qint64> newest;
+    for (const StoredEvent& event : newestFirst)
+        if ((!newest || event.originServerTs > *newest) && !isNonBumpingMemberEvent(event) && !editTarget(event)
+            && isPreviewEvent(event, inferredPrevContentOf(inferred, event)))
+            newest = event.originServerTs;
+    return newest ? std::optional<QDateTime>(QDateTime::fromMSecsSinceEpoch(*newest)) : std::nullopt;
+}
+
 std::vector<StoredEvent> newestFirst(std::vector<StoredEvent> oldestFirst)
 {
     std::reverse(oldestFirst.begin(), oldestFirst.end());
@@ -137,7 +148,7 @@ std::optional<RoomLastEvent> readLastEvent(platform::matrix::MatrixClient& clien
     if (!best)
         return std::nullopt;
     const bool notEncrypted = unencrypted.contains(best->eventId);
-    return RoomLastEvent{std::move(*best), notEncrypted};
+    return RoomLastEvent{std::move(*best), notEncrypted, newestBump(newestFirst)};
 }
 
 std::optional<RoomLastEvent> storedLastEvent(platform::matrix::MatrixClient& client, const platform::matrix::Room& room)

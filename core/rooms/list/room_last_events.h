@@ -3,6 +3,7 @@
 #include "platform/matrix/sync_changes.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct RoomLastEvent {
     platform::matrix::StoredEvent event;
     // It came unencrypted into an encrypted room.
     bool notEncrypted = false;
+    // The newest event among those read that moves the room up the list,
+    // which the last one, a departure, may not.
+    std::optional<QDateTime> bumpedAt;
 };
 
 // The event among these (newest first) that stands for the room's last

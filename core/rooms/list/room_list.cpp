@@ -146,8 +146,10 @@ void RoomList::readStoredLastEvent(const Room& room, const QString& roomId)
     if (!client)
         return;
     state.lastEventsReadFromStore.insert(roomId);
-    if (std::optional<RoomLastEvent> stored = storedLastEvent(*client, room))
+    if (std::optional<RoomLastEvent> stored = storedLastEvent(*client, room)) {
+        state.noteBump(roomId, stored->bumpedAt);
         state.lastEvents.insert(roomId, std::move(*stored));
+    }
 }
 
 void RoomList::scheduleHealMissingLastEvent(const Room& room)
@@ -174,6 +176,7 @@ QCoro::Task<void> RoomList::healRoomLastEvent(QString roomId)
     if (!best || sources_->client() != client || sources_->sessionGeneration() != generation ||
         sources_->serviceGeneration() != serviceGeneration)
         co_return;
+    state.noteBump(roomId, best->bumpedAt);
     state.lastEvents.insert(roomId, *best);
     state.roomInfoCache.remove(roomId);
     emitRoomList();
@@ -248,8 +251,14 @@ void RoomList::syncRoomLastEventsFromSyncUpdate(const platform::matrix::SyncChan
         const auto known = state.lastEvents.constFind(roomId);
         const auto current = known == state.lastEvents.cend() ? std::nullopt : std::optional<StoredEvent>(known->event);
         const auto best = readLastEvent(*client, *room, {changed.timeline.rbegin(), changed.timeline.rend()}, current);
-        if (!best || !replacesLastEvent(current, best->event))
+        if (!best)
             continue;
+        const bool bumped = state.noteBump(roomId, best->bumpedAt);
+        if (!replacesLastEvent(current, best->event)) {
+            if (bumped)
+                state.roomInfoCache.remove(roomId);
+            continue;
+        }
         state.lastEvents.insert(roomId, *best);
         state.roomInfoCache.remove(roomId);
     }

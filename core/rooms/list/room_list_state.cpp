@@ -44,6 +44,17 @@ std::optional<double> RoomListState::effectiveFavouriteOrder(const QString& room
     return serverOrder;
 }
 
+bool RoomListState::noteBump(const QString& roomId, const std::optional<QDateTime>& bumpedAt)
+{
+    if (!bumpedAt)
+        return false;
+    const auto known = lastActivityByRoom.constFind(roomId);
+    if (known != lastActivityByRoom.cend() && *known >= *bumpedAt)
+        return false;
+    lastActivityByRoom.insert(roomId, *bumpedAt);
+    return true;
+}
+
 void RoomListState::dropRoom(const QString& roomId)
 {
     roomInfoCache.remove(roomId);

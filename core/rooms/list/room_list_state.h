@@ -64,6 +64,8 @@ public:
     // once it caught up, which drops the local one.
     std::optional<double> effectiveFavouriteOrder(const QString& roomId, bool hasTag, std::optional<double> serverOrder);
 
+    // Keeps the later of the known activity and this bump; true when it moved.
+    bool noteBump(const QString& roomId, const std::optional<QDateTime>& bumpedAt);
     void dropRoom(const QString& roomId);
     void dropRoomState(const QString& roomId);
     void clearDirect();

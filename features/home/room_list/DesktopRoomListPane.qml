@@ -31,6 +31,22 @@ Rectangle {
     property bool firstStateShown: false
     readonly property bool showsState: !rooms.loading || rooms.errorText !== ""
     onShowsStateChanged: if (showsState) firstStateShown = true
+    onFirstStateShownChanged: {
+        if (firstStateShown && pane.Window.window && pane.Window.window.visible)
+            firstDraw.enabled = true
+        else if (firstStateShown)
+            rooms.firstStateDrawn()
+    }
+    // What the sign-in held back goes on once the frame that draws the first state is out.
+    Connections {
+        id: firstDraw
+        enabled: false
+        target: pane.Window.window
+        function onFrameSwapped() {
+            firstDraw.enabled = false
+            rooms.firstStateDrawn()
+        }
+    }
 
     // A message search hit: selects its room, then opens its thread or jumps to it.
     function openSearchHit(roomId, eventId, threadRootId) {
@@ -60,6 +76,8 @@ Rectangle {
     Component.onCompleted: {
         if (showsState)
             firstStateShown = true
+        else
+            rooms.awaitFirstDraw()
         Qt.callLater(rooms.listenForShortcuts)
     }
 

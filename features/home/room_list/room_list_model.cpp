@@ -5,6 +5,7 @@
 #include "core/providers/session_providers.h"
 #include "core/rooms/list/chat_room_sorter.h"
 #include "core/rooms/room_title_resolver.h"
+#include "core/services/first_list_gate.h"
 #include "core/services/guarded_zone.h"
 #include "features/chat/thread_state/thread_read_marking.h"
 #include "features/home/room_list/room_list_names.h"
@@ -424,6 +425,16 @@ QCoro::Task<void> RoomListModel::runMarkAllAsRead(QPointer<RoomListModel> self)
     Q_EMIT self->snackBarRequested(markAllReadMessage(outcome.marked, outcome.refused),
                                    outcome.refused > 0 ? kMarkAllRefusedSnackBarMs : kMarkAllReadSnackBarMs);
     Q_EMIT self->markAllAsReadFinished(outcome.marked);
+}
+
+void RoomListModel::awaitFirstDraw()
+{
+    core::FirstListGate::instance().claim();
+}
+
+void RoomListModel::firstStateDrawn()
+{
+    core::FirstListGate::instance().release();
 }
 
 void RoomListModel::listenForShortcuts()

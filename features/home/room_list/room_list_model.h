@@ -122,6 +122,11 @@ public:
     Q_INVOKABLE void loadNextPage();
     // From now on the room search shortcut asks for the search field.
     Q_INVOKABLE void listenForShortcuts();
+    // The view will draw the list's first state: what a new sign-in can do
+    // without waits for it, not only for the first sync.
+    Q_INVOKABLE void awaitFirstDraw();
+    // The view drew the list's first state: what waited goes on.
+    Q_INVOKABLE void firstStateDrawn();
     // Asks the chat of the room to scroll to the event, on the next turn.
     Q_INVOKABLE void requestJumpToEvent(const QString& roomId, const QString& eventId, const QString& threadRootId);
     // A row's time text; "" for an invalid time.

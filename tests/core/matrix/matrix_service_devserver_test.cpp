@@ -13,6 +13,7 @@
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/app_log_service.h"
 #include "core/services/draft_storage.h"
+#include "core/services/first_list_gate.h"
 #include "core/utils/debug_console.h"
 #include "platform/http/http_client.h"
 #include "platform/matrix/client_encryption.h"
@@ -68,7 +69,27 @@ protected:
         homeserver_ = server_.url().toString();
     }
 
-    void TearDown() override { setCredentialStoreForTesting(nullptr); }
+    void TearDown() override
+    {
+        FirstListGate::instance().release();
+        FirstListGate::instance().setCeilingForTesting(std::chrono::milliseconds(FirstListGate::kCeilingMs));
+        setCredentialStoreForTesting(nullptr);
+    }
+
+    // What the devserver received so far, oldest first: "METHOD path", "?since" added to a sync that named one.
+    std::vector<std::string> requestLog()
+    {
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(
+            network.get(QNetworkRequest(QUrl(homeserver_ + QStringLiteral("/_devserver/requests/v1/log")))));
+        awaitTask([&]() -> QCoro::Task<void> { co_await reply.get(); }());
+        const nlohmann::json log = nlohmann::json::parse(reply->readAll().toStdString());
+        std::vector<std::string> lines;
+        for (const auto& entry : log.at("requests"))
+            lines.push_back(entry.at("method").get<std::string>() + " " + entry.at("path").get<std::string>()
+                            + (entry.at("since").get<bool>() ? "?since" : ""));
+        return lines;
+    }
 
     MatrixService& service() { return MatrixService::instance(); }
 
@@ -786,6 +807,49 @@ TEST_F(MediaPurgeRaceTest, ADownloadThatEndsAfterTheLogoutPurgeLeavesNoFileAndNo
     ASSERT_TRUE(folder);
     EXPECT_EQ(QDir(*folder).entryList(QDir::Files), QStringList());
     EXPECT_EQ(mediaKeyNames(), QStringList());
+}
+
+TEST_F(MatrixServiceDevserverTest, ASignInsFirstSyncGoesFirstAndItsProfileAndDeviceChecksWaitForTheDrawnList)
+{
+    if (server_.external())
+        GTEST_SKIP() << "needs the devserver's request log";
+    const QString lan = registerUser(QStringLiteral("lan"));
+    awaitTask(service().logout());
+    MatrixRoomService& rooms = MatrixRoomService::instance(service());
+    FirstListGate& gate = FirstListGate::instance();
+    gate.setCeilingForTesting(std::chrono::minutes(10));
+    // The room list shown after the sign-in, not drawn yet.
+    gate.claim();
+    auto checked = testing::nextEmission(&service(), &MatrixService::ownDeviceChecked);
+    const std::size_t before = requestLog().size();
+    awaitTask(service().loginWithPassword(homeserver_, lan, QStringLiteral("pw-lan-123")));
+    ASSERT_TRUE(testing::waitUntil(&service().client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return !rooms.awaitsFirstSync(); }));
+    bool profileFetched = false;
+    auto fetch = service().getCurrentUserProfile().then([&](const std::optional<MatrixProfile>&) { profileFetched = true; });
+
+    const std::vector<std::string> held = requestLog();
+    const std::vector<std::string> signIn(held.begin() + static_cast<std::ptrdiff_t>(before), held.end());
+    ASSERT_GE(signIn.size(), 2u);
+    EXPECT_EQ(signIn[0], "POST /_matrix/client/v3/login");
+    EXPECT_EQ(signIn[1], "GET /_matrix/client/v3/sync") << "the initial sync is the sign-in's first request";
+    for (const std::string& request : signIn)
+        for (const char* waiting : {"GET /_matrix/client/v3/profile/", "PUT /_matrix/client/v3/devices/"})
+            EXPECT_EQ(request.find(waiting), std::string::npos) << request << " went before the list was drawn";
+    EXPECT_TRUE(gate.held());
+    EXPECT_FALSE(profileFetched);
+
+    // The list is drawn.
+    gate.release();
+    ASSERT_TRUE(awaitTask(std::move(checked))) << "the device check never ran";
+    ASSERT_TRUE(testing::waitUntil(&service().client(), &platform::matrix::MatrixClient::synced,
+                                   [&] { return profileFetched; }, testing::kAwaitCeiling, std::chrono::milliseconds(200)));
+    const std::vector<std::string> after = requestLog();
+    const auto released = after.begin() + static_cast<std::ptrdiff_t>(held.size());
+    EXPECT_NE(std::find_if(released, after.end(), [](const std::string& r) { return r.find("/profile/") != std::string::npos; }),
+              after.end());
+    EXPECT_NE(std::find(released, after.end(), "GET /_matrix/client/v3/devices"), after.end())
+        << "the device check reads the list once released";
 }
 
 } // namespace

@@ -46,6 +46,7 @@ protected:
                                             QString::fromStdString(testing::uniqueLocalpart("an")),
                                             QStringLiteral("pw-room-list")));
         ASSERT_TRUE(session().isLoggedIn());
+        ownLocalpart_ = session().userId()->mid(1).section(':', 0, 0);
         own_ = session().client().api();
         ownId_ = session().userId()->toStdString();
 
@@ -111,6 +112,7 @@ protected:
     platform::http::HttpClient http_;
     platform::matrix::MatrixApi binh_{http_, server_.url()};
     std::shared_ptr<platform::matrix::MatrixApi> own_;
+    QString ownLocalpart_;
     std::string ownId_;
     std::string binhId_;
     int sent_ = 0;
@@ -206,6 +208,53 @@ TEST_F(RoomListDevserverTest, ARoomWhoseLastEventIsUnknownIsPreviewedFromTheStor
     const auto list = awaitTask(std::move(next));
     ASSERT_TRUE(list);
     EXPECT_EQ(previewOf(*list, group), "tin 2");
+}
+
+TEST_F(RoomListDevserverTest, ARoomLastLeftByAMemberKeepsItsNewestMessagesPlaceAfterANewSignIn)
+{
+    // Made first, talked in last, then left by binh: the departure is its last event. In the
+    // encrypted room the newest message is one this device holds no key for.
+    const std::string clear = groupWithTalk("Công ty", 1);
+    const std::string encrypted = awaitTask(own_->createRoom(
+        Json{{"name", "Công ty mã hóa"},
+             {"preset", "public_chat"},
+             {"initial_state",
+              {{{"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}}}}));
+    awaitTask(binh_.join(encrypted));
+    const std::string older = groupWithTalk("Phòng cũ", 3);
+    const struct {
+        const char* name;
+        std::string roomId;
+        std::string newest;
+    } cases[] = {
+        {"clear", clear, sayText(binh_, clear, "tin mới nhất")},
+        {"encrypted", encrypted,
+         say(binh_, encrypted,
+             Json{{"algorithm", "m.megolm.v1.aes-sha2"}, {"ciphertext", "AwgAEnB4bmV3"}, {"sender_key", "c2VuZGVy"},
+                  {"session_id", "c2Vzc2lvbg"}, {"device_id", "BINHDEVICE"}},
+             "m.room.encrypted")},
+    };
+    for (const auto& c : cases)
+        awaitTask(binh_.leave(c.roomId));
+    awaitTask(session().logout());
+    awaitTask(session().loginWithPassword(server_.url().toString(), ownLocalpart_, QStringLiteral("pw-room-list")));
+    ASSERT_TRUE(session().isLoggedIn());
+
+    auto& store = session().client().database();
+    std::vector<RoomInfo> list;
+    ASSERT_TRUE(eventually([&](const std::vector<RoomInfo>& rooms) {
+        list = rooms;
+        return findRoom(rooms, older) && std::all_of(std::begin(cases), std::end(cases), [&](const auto& c) {
+                   return findRoom(rooms, c.roomId) && store.event(c.roomId, c.newest);
+               });
+    }));
+    for (const auto& c : cases) {
+        const QDateTime sentAt = QDateTime::fromMSecsSinceEpoch(store.event(c.roomId, c.newest)->originServerTs);
+        const RoomInfo* listed = findRoom(list, c.roomId);
+        EXPECT_NE(listed->lastEventId, QString::fromStdString(c.newest)) << c.name << ": the departure is the newest event shown";
+        EXPECT_EQ(listed->lastActivityTime, sentAt) << c.name << ": its place is its newest message's, not its creation's";
+        EXPECT_LT(listed - list.data(), findRoom(list, older) - list.data()) << c.name << ": above the room talked in before";
+    }
 }
 
 } // namespace

@@ -115,6 +115,18 @@ TEST_F(RoomInfoTest, ADirectChatWithALeftPeerReadsItsStateCountsAndTags)
     EXPECT_EQ(info.lastActivityTime, QDateTime::fromMSecsSinceEpoch(20)) << "a departure does not count as activity";
 }
 
+TEST_F(RoomInfoTest, ARoomKnownOnlyByADepartureTakesItsPlaceFromTheOwnMembershipNotItsCreation)
+{
+    const Json state = Json::array({roomEvent("$c", "m.room.create", "@lan:x", 1, {{"creator", "@lan:x"}}, ""),
+                                    roomEvent("$me", "m.room.member", "@me:x", 5, {{"membership", "join"}}, "@me:x")});
+    Json departure = membershipEvent("@other:x", "leave");
+    departure["origin_server_ts"] = 30;
+    const RoomInfo info =
+        build(Json{{"state", {{"events", state}}}, {"timeline", {{"events", Json::array({departure})}}}});
+    EXPECT_EQ(info.lastEventId, QStringLiteral("$m@other:x"));
+    EXPECT_EQ(info.lastActivityTime, QDateTime::fromMSecsSinceEpoch(5));
+}
+
 TEST_F(RoomInfoTest, AGroupIsNamedByItsHeroes)
 {
     const Json state = Json::array({membershipEvent("@a:x", "join", {{"displayname", "An"}})});
