@@ -1,7 +1,10 @@
+#include "app/app_root.h"
 #include "features/home/overlays/crypto_store_loss_alert_controller.h"
+#include "platform/state/provider_container.h"
 #include "tests/features/home/overlays/overlay_scene.h"
 #include "tests/support/await_ceiling.h"
 #include "tests/support/quick_items.h"
+#include "tests/support/view_shots.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -40,6 +43,10 @@ TEST(CryptoStoreLossAlertTest, SaysALossOnceUntilDismissedAndAnotherLossAgain)
 
 TEST(CryptoStoreLossDialogViewTest, ShowsThePlainWordsOverTheScreenAndClosesOnUnderstood)
 {
+    // The theme and the labels the dialog reads live in the app's root.
+    platform::ProviderContainer providers;
+    app::AppRoot root{providers};
+    app::AppRoot::setInstance(&root);
     testing::QmlTestWindow view;
     std::optional<core::CryptoStoreLoss> held = core::CryptoStoreLoss{2, 5};
     CryptoStoreLossAlertController alert([&held] { return held; });
@@ -63,11 +70,14 @@ TEST(CryptoStoreLossDialogViewTest, ShowsThePlainWordsOverTheScreenAndClosesOnUn
     QQuickItem* understood = testing::findOverlayItem(view, QStringLiteral("cryptoStoreLossUnderstood"));
     ASSERT_TRUE(understood);
     ASSERT_TRUE(QTest::qWaitFor([&] { return understood->isVisible() && understood->width() > 0; }, testing::kAwaitCeilingMs));
+    testing::saveViewShot(view.window(), QStringLiteral("crypto_store_loss_dialog"));
     testing::clickQuickItem(view.window(), understood);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !alert.isOpen(); }, testing::kAwaitCeilingMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !testing::findOverlayItem(view, QStringLiteral("cryptoStoreLossDialog")); },
                                 testing::kAwaitCeilingMs));
     EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join(QLatin1Char('\n')).toStdString();
+    scene.reset();
+    app::AppRoot::setInstance(nullptr);
 }
 
 } // namespace
