@@ -21,6 +21,14 @@
 //     until no send is left unconfirmed and exits 0 (1 when some are left).
 //     Prints "synced <ms since epoch>" at each sync, "sent <text>" and
 //     "failed <text>: <reason>" as the sends end, and "unconfirmed <count>".
+//     "read" prints the room's messages the app holds as
+//     "message <sender> <body>" or "unreadable <sender>", then "read <count>".
+//   media_send_app <data folder> <keychain service> <homeserver> <user> setup <room id>
+//     sets up secret storage, cross-signing and key backup with the password
+//     and prints "recovery <key>" once the key would be shown to the user.
+//   media_send_app <data folder> <keychain service> <homeserver> <user> gate <room id>
+//     prints "gate <what the start asks for>" and, where it asks for the
+//     key to be saved, "shown <the recovery key it shows>".
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
 #include "core/media/media_upload_queue.h"
@@ -28,6 +36,7 @@
 #include "core/rooms/sending/message_send_exception.h"
 #include "core/services/spawn_task.h"
 #include "core/rooms/room_sessions.h"
+#include "core/security/encryption_gate_requirement.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/draft_storage.h"
 #include "platform/matrix/matrix_client.h"
@@ -156,6 +165,8 @@ public:
         } else if (line.startsWith(QStringLiteral("settle "))) {
             settleBy_ = QDateTime::currentMSecsSinceEpoch() + line.mid(7).toLongLong() * 1000;
             settle();
+        } else if (line == QLatin1String("read")) {
+            read();
         }
     }
 
@@ -184,6 +195,15 @@ private:
             co_return;
         self->sending_ = false;
         self->next();
+    }
+
+    void read() const
+    {
+        const std::vector<core::TimelineMessage> messages = rooms().getCachedMessages(roomId_);
+        for (const core::TimelineMessage& message : messages)
+            say(message.type == core::MessageType::encrypted ? QStringLiteral("unreadable ") + message.senderId
+                                              : QStringLiteral("message ") + message.senderId + u' ' + message.body);
+        say(QStringLiteral("read ") + QString::number(messages.size()));
     }
 
     void settle()
@@ -224,6 +244,40 @@ QCoro::Task<int> chat(QString roomId)
     co_return 1;
 }
 
+QString nameOf(core::EncryptionGateRequirement requirement)
+{
+    switch (requirement) {
+    case core::EncryptionGateRequirement::alreadyUnlocked:
+        return QStringLiteral("alreadyUnlocked");
+    case core::EncryptionGateRequirement::needsRestore:
+        return QStringLiteral("needsRestore");
+    case core::EncryptionGateRequirement::needsSetup:
+        return QStringLiteral("needsSetup");
+    case core::EncryptionGateRequirement::needsKeySaved:
+        return QStringLiteral("needsKeySaved");
+    }
+    return QStringLiteral("unknown");
+}
+
+QCoro::Task<int> setUpKeys()
+{
+    const QString key =
+        co_await core::MatrixCryptoService::instance().bootstrapSecretStorage(qEnvironmentVariable("TESSALY_APP_PASSWORD"));
+    say(QStringLiteral("recovery ") + key);
+    co_return 0;
+}
+
+// What the post-login gate does at start: it finishes an interrupted set-up, then shows its key.
+QCoro::Task<int> gate()
+{
+    core::MatrixCryptoService& crypto = core::MatrixCryptoService::instance();
+    const core::EncryptionGateRequirement requirement = co_await crypto.checkEncryptionGateRequirement();
+    say(QStringLiteral("gate ") + nameOf(requirement));
+    if (requirement == core::EncryptionGateRequirement::needsKeySaved)
+        say(QStringLiteral("shown ") + (co_await crypto.finishUnfinishedKeySetup()).value_or(QString()));
+    co_return 0;
+}
+
 QCoro::Task<int> run(QStringList args)
 {
     const QString& command = args.at(5);
@@ -241,6 +295,10 @@ QCoro::Task<int> run(QStringList args)
     }
     if (command == QLatin1String("chat"))
         co_return co_await chat(roomId);
+    if (command == QLatin1String("setup"))
+        co_return co_await setUpKeys();
+    if (command == QLatin1String("gate"))
+        co_return co_await gate();
     core::MediaUploadQueue* queue = rooms().mediaUploadQueue();
     if (command == QLatin1String("enqueue") && args.size() == 10) {
         const int outcome = co_await enqueue(queue, roomId, args.at(7), args.at(8), args.at(9));
