@@ -13,6 +13,7 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   room_header/RoomInfoAction.qml
   room_header/RoomInfoRow.qml
   room_header/RoomInfoSheet.qml
+  room_header/RoomMemberLine.qml
   room_header/RoomMemberLoadRow.qml
   room_header/RoomMemberRow.qml
   room_header/RoomMemberSection.qml)
