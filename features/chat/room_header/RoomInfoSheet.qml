@@ -91,16 +91,26 @@ Popup {
         function onRoomLeft() { if (sheet.screen) sheet.screen.closeRoom() }
     }
 
-    contentItem: Flickable {
+    // The members are the list's lines, between the sheet's sections above
+    // and below them, so only the lines in sight are made.
+    contentItem: ListView {
         id: flick
+        objectName: "roomInfoList"
         clip: true
-        contentWidth: width
-        contentHeight: body.implicitHeight + 24
+        reuseItems: true
+        bottomMargin: 24
         boundsBehavior: Flickable.StopAtBounds
+        model: headerItem && headerItem.memberSection ? headerItem.memberSection.members.rows ?? null : null
+        delegate: RoomMemberLine {
+            width: ListView.view.width
+            memberSection: flick.headerItem.memberSection
+        }
 
-        ColumnLayout {
-            id: body
+        header: ColumnLayout {
+            // The member section, while the sheet of a group is open.
+            readonly property var memberSection: memberLoader.item
             width: flick.width
+            height: implicitHeight
             spacing: 10
 
             Rectangle {
@@ -347,6 +357,7 @@ Popup {
                     }
                 }
                 Loader {
+                    id: memberLoader
                     objectName: "memberSectionLoader"
                     Layout.fillWidth: true
                     active: sheet.opened && sheet.info.isGroup
@@ -360,12 +371,19 @@ Popup {
                     }
                 }
             }
+        }
+
+        footer: ColumnLayout {
+            width: flick.width
+            height: implicitHeight
+            spacing: 0
 
             // A direct conversation.
             ColumnLayout {
                 objectName: "roomInfoDirectList"
                 visible: !sheet.info.isGroup && !sheet.info.isSelfChat
                 Layout.fillWidth: true
+                Layout.topMargin: 10
                 spacing: 0
                 RoomInfoRow {
                     Layout.fillWidth: true
@@ -431,6 +449,7 @@ Popup {
             ColumnLayout {
                 visible: !sheet.info.isSelfChat
                 Layout.fillWidth: true
+                Layout.topMargin: 10
                 spacing: 0
                 Rectangle { Layout.fillWidth: true; height: 1; color: Theme.border }
                 RoomInfoRow {

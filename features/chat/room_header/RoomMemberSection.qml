@@ -5,8 +5,9 @@ import Tessaly.App
 import Tessaly.Widgets
 import Tessaly.Chat
 
-// The group's members in the room information sheet: joined, then invited,
-// then banned, with the load of the full list when the one held is not complete.
+// The group's members in the room information sheet: the load of the full
+// list when the one held is not complete, and what a member's line asks for.
+// The members themselves are the lines of the sheet's list.
 ColumnLayout {
     id: section
     objectName: "memberSection"
@@ -35,18 +36,6 @@ ColumnLayout {
         case "banned": return Theme.error
         default: return Theme.textSecondary
         }
-    }
-
-    // A member with the role chip beside the name and the role line under it.
-    component Member: RoomMemberRow {
-        required property var modelData
-        Layout.fillWidth: true
-        member: modelData
-        roleChip: modelData.chip
-        roleLine: modelData.roleLabel
-        roleColor: section.roleColor(modelData.roleKind)
-        onTapped: section.profileRequested(modelData.userId)
-        onOptionChosen: entry => section.choose(entry.value, modelData.userId)
     }
 
     spacing: 0
@@ -79,38 +68,6 @@ ColumnLayout {
         color: Theme.textSecondary
         font: Theme.bodySmall
     }
-    Repeater {
-        model: section.members.joinedRows
-        delegate: Member {}
-    }
-    Text {
-        objectName: "invitedHeading"
-        visible: section.members.invitedRows.length > 0
-        Layout.leftMargin: 16
-        Layout.topMargin: 8
-        text: "ĐANG CHỜ THAM GIA (" + section.members.invitedRows.length + ")"
-        textFormat: Text.PlainText
-        color: Theme.textSecondary
-        font: Theme.labelSmall
-    }
-    Repeater {
-        model: section.members.invitedRows
-        delegate: Member {}
-    }
-    Text {
-        objectName: "bannedHeading"
-        visible: section.members.bannedRows.length > 0
-        Layout.leftMargin: 16
-        Layout.topMargin: 8
-        text: "ĐÃ BỊ CHẶN KHỎI NHÓM"
-        color: Theme.error
-        font: Theme.labelSmall
-    }
-    Repeater {
-        model: section.members.bannedRows
-        delegate: Member {}
-    }
-
     RoomConfirmDialog {
         id: confirm
         objectName: "memberConfirmDialog"

@@ -13,6 +13,7 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   room_header/RoomInfoAction.qml
   room_header/RoomInfoRow.qml
   room_header/RoomInfoSheet.qml
+  room_header/RoomMemberLine.qml
   room_header/RoomMemberLoadRow.qml
   room_header/RoomMemberRow.qml
   room_header/RoomMemberSection.qml)
@@ -27,6 +28,7 @@ target_sources(tessaly_features_chat PRIVATE
   room_header/room_scoped_controller.cpp room_header/room_scoped_controller.h
   room_header/room_info_sheet_controller.cpp room_header/room_info_sheet_controller.h
   room_header/room_member_entries.cpp room_header/room_member_entries.h
+  room_header/room_member_list_model.cpp room_header/room_member_list_model.h
   room_header/room_member_rules.cpp room_header/room_member_rules.h
   room_header/room_member_section_controller.cpp room_header/room_member_section_controller.h
   room_header/timeline_follower.cpp room_header/timeline_follower.h)

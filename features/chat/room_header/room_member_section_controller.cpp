@@ -48,10 +48,13 @@ RoomMemberSectionController::RoomMemberSectionController(QObject* parent)
 }
 
 RoomMemberSectionController::RoomMemberSectionController(platform::ProviderContainer& providers, QObject* parent)
-    : QObject(parent), providers_(providers)
+    : QObject(parent), providers_(providers), lines_(this)
 {
     // Connected before any view, so the views read the new rows.
-    connect(this, &RoomMemberSectionController::rowsChanged, this, [this] { rows_.reset(); });
+    connect(this, &RoomMemberSectionController::rowsChanged, this, [this] {
+        rows_.reset();
+        updateLines();
+    });
 }
 
 RoomMemberSectionController::~RoomMemberSectionController() = default;
@@ -178,6 +181,24 @@ QString RoomMemberSectionController::memberName(const QString& userId) const
             return name;
     }
     return core::DisplayNameSanitizer::cleanMatrixId(userId);
+}
+
+RoomMemberListModel* RoomMemberSectionController::lines()
+{
+    if (!linesShown_) {
+        linesShown_ = true;
+        updateLines();
+    }
+    return &lines_;
+}
+
+// Only once a view shows them: the pane reads the load state alone.
+void RoomMemberSectionController::updateLines()
+{
+    if (!linesShown_)
+        return;
+    const Rows& shown = rows();
+    lines_.setLines(roomMemberLines(shown.joined, shown.invited, shown.banned));
 }
 
 const RoomMemberSectionController::Rows& RoomMemberSectionController::rows() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rooms/people/room_members_snapshot_store.h"
+#include "features/chat/room_header/room_member_list_model.h"
 #include "platform/state/provider_container.h"
 
 #include <QObject>
@@ -26,6 +27,8 @@ class RoomMemberSectionController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList joinedRows READ joinedRows NOTIFY rowsChanged)
     Q_PROPERTY(QVariantList invitedRows READ invitedRows NOTIFY rowsChanged)
     Q_PROPERTY(QVariantList bannedRows READ bannedRows NOTIFY rowsChanged)
+    // The three groups as one list's lines, kept up to date from its first read.
+    Q_PROPERTY(tessaly::features::chat::RoomMemberListModel* rows READ lines CONSTANT)
     // "loading", "failed" or "".
     Q_PROPERTY(QString loadState READ loadState NOTIFY rowsChanged)
     Q_PROPERTY(QString loadText READ loadText NOTIFY rowsChanged)
@@ -40,6 +43,7 @@ public:
     QVariantList joinedRows() const { return rows().joined; }
     QVariantList invitedRows() const { return rows().invited; }
     QVariantList bannedRows() const { return rows().banned; }
+    RoomMemberListModel* lines();
     QString loadState() const;
     QString loadText() const;
 
@@ -73,6 +77,7 @@ private:
     const Rows& rows() const;
     Rows makeRows() const;
     void runMemberAction(QString value, QString userId);
+    void updateLines();
 
     platform::ProviderContainer& providers_;
     std::vector<platform::Subscription> subscriptions_;
@@ -85,6 +90,8 @@ private:
     bool loadFailed_ = false;
     bool autoLoadStarted_ = false;
     mutable std::optional<Rows> rows_;
+    RoomMemberListModel lines_;
+    bool linesShown_ = false;
 };
 
 } // namespace tessaly::features::chat

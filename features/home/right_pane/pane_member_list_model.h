@@ -2,17 +2,16 @@
 
 #include "features/home/right_pane/member_list_rules.h"
 
-#include <QAbstractListModel>
+#include "platform/ui/keyed_list_model.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
 namespace tessaly::features::home {
 
-// The member section's lines for a view that reuses its delegates. A new set
-// of lines is applied as the removals, moves and insertions that turn the
-// shown lines into it, and a changed line is the only one reported changed,
-// so a sync or one more page touches only the lines it is about.
-class PaneMemberListModel : public QAbstractListModel {
+// The member section's lines for a view that reuses its delegates: a sync or
+// one more page touches only the lines it is about.
+class PaneMemberListModel : public platform::ui::KeyedListModel<PaneMemberRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The member list's rows")
@@ -32,20 +31,14 @@ public:
     // A line's key may appear once; a repeated one is dropped. When the
     // viewer's rights changed, every member's options did.
     void setRows(std::vector<PaneMemberRow> rows, const PaneViewer& viewer);
-    const std::vector<PaneMemberRow>& rows() const { return rows_; }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-private:
-    void removeAbsent(const QHash<QString, int>& wanted);
-    void moveIntoOrder(const std::vector<PaneMemberRow>& next, const QHash<QString, int>& wanted);
-    void insertMissing(const std::vector<PaneMemberRow>& next);
-    void updateChanged(std::vector<PaneMemberRow>& next, bool allChanged);
-    int indexOf(const QString& key) const;
+protected:
+    QString keyOf(const PaneMemberRow& row) const override;
 
-    std::vector<PaneMemberRow> rows_;
+private:
     PaneViewer viewer_;
 };
 

@@ -107,6 +107,14 @@ protected:
         return std::any_of(rows.begin(), rows.end(),
                            [&](const QVariant& row) { return row.toMap().value("userId").toString() == userId; });
     }
+    // The group of the user's line in the sheet's list, "" for none.
+    static QString lineGroupOf(RoomMemberSectionController& section, const QString& userId)
+    {
+        for (const RoomMemberLine& line : section.lines()->rows())
+            if (line.kind == QStringLiteral("member") && line.member.value("userId").toString() == userId)
+                return line.group;
+        return {};
+    }
     static QStringList entriesOf(const QVariantList& rows, const QString& userId)
     {
         QStringList values;
@@ -237,6 +245,7 @@ TEST_F(RoomHeaderDevserverTest, AnOwnerRemovesBansAndUnbansNio)
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowsHold(section->joinedRows(), nioUserId_); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_EQ(entriesOf(section->joinedRows(), nioUserId_), (QStringList{"view_profile", "direct_chat", "copy_id", "kick", "ban"}));
     EXPECT_EQ(entriesOf(section->joinedRows(), ownId()), (QStringList{"view_profile", "copy_id"}));
+    EXPECT_EQ(lineGroupOf(*section, nioUserId_), QStringLiteral("joined"));
     QSignalSpy toasts(section.get(), &RoomMemberSectionController::toast);
     const QString name = section->memberName(nioUserId_);
 
@@ -245,6 +254,7 @@ TEST_F(RoomHeaderDevserverTest, AnOwnerRemovesBansAndUnbansNio)
     EXPECT_EQ(toasts.takeFirst().at(0).toString(), QStringLiteral("Đã xóa ") + name + QStringLiteral(" khỏi nhóm"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "leave"; }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !rowsHold(section->joinedRows(), nioUserId_); }, tessaly::testing::kAwaitCeilingMs));
+    EXPECT_EQ(lineGroupOf(*section, nioUserId_), QString()) << "the sheet's list follows the sync";
     ASSERT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
     ASSERT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "join"; }, tessaly::testing::kAwaitCeilingMs));
 
@@ -253,6 +263,7 @@ TEST_F(RoomHeaderDevserverTest, AnOwnerRemovesBansAndUnbansNio)
     EXPECT_EQ(toasts.takeFirst().at(0).toString(), QStringLiteral("Đã chặn ") + name + QStringLiteral(" khỏi nhóm"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowsHold(section->bannedRows(), nioUserId_); }, tessaly::testing::kAwaitCeilingMs));
     EXPECT_TRUE(entriesOf(section->bannedRows(), nioUserId_).contains(QStringLiteral("unban")));
+    EXPECT_EQ(lineGroupOf(*section, nioUserId_), QStringLiteral("banned"));
     EXPECT_FALSE(nioPeerSucceeded(nio({"join", roomId}))) << "a banned member joined again";
 
     section->act(QStringLiteral("unban"), nioUserId_);

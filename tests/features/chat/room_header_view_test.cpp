@@ -1,5 +1,6 @@
 #include "app/app_root.h"
 #include "app/router_provider.h"
+#include "features/chat/room_header/room_member_list_model.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_ceiling.h"
@@ -498,8 +499,6 @@ TEST_F(RoomHeaderViewTest, TheMemberSectionGroupsMembersAndConfirmsRemovalButNot
     )qml"));
     EXPECT_EQ(text("memberLoadText"), QStringLiteral("Đang tải danh sách thành viên (12/?)…"));
     EXPECT_FALSE(visible("memberReload"));
-    EXPECT_EQ(text("invitedHeading"), QStringLiteral("ĐANG CHỜ THAM GIA (1)"));
-    EXPECT_TRUE(visible("bannedHeading"));
     set("fakeMembers", "loadState", QStringLiteral("failed"));
     EXPECT_TRUE(visible("memberReload"));
 
@@ -514,6 +513,106 @@ TEST_F(RoomHeaderViewTest, TheMemberSectionGroupsMembersAndConfirmsRemovalButNot
                               Q_ARG(QVariant, QStringLiteral("@d:hs")));
     settle();
     EXPECT_EQ(plain("fakeMembers", "acted").toStringList(), (QStringList{"kick @nio:hs", "unban @d:hs"}));
+}
+
+// A big group's sheet makes the member lines in sight only, each with its
+// menu once it is opened, and a sync keeps the lines it did not change.
+TEST_F(RoomHeaderViewTest, TheSheetOfABigGroupMakesOnlyTheMemberLinesInSight)
+{
+    show(QStringLiteral(R"qml(
+        RoomHeader { width: parent.width; screen: fakeScreen; header: fakeHeader }
+        QtObject {
+            id: bigGroup
+            objectName: "bigGroup"
+            property var rows: null
+            property var joinedRows: []
+            property var invitedRows: [{userId: "@i:hs"}]
+            property var bannedRows: []
+            property string loadState: ""
+            property string loadText: ""
+            property var acted: []
+            signal toast(string text)
+            function act(value, userId) { acted = acted.concat([value + " " + userId]) }
+            function memberName(userId) { return userId }
+            function loadFullMembers() {}
+        }
+    )qml"));
+    auto row = [](const QString& id, const QString& membership, const QString& chip) {
+        return QVariantMap{{"userId", id},           {"name", id.mid(1, id.indexOf(u':') - 1)},
+                           {"avatarUrl", QString()}, {"isMe", false},
+                           {"membership", membership}, {"roleKind", QStringLiteral("member")},
+                           {"roleLabel", QStringLiteral("Thành viên")}, {"chip", chip},
+                           {"entries", QVariantList{QVariantMap{{"value", "copy_id"}, {"label", "Sao chép ID"},
+                                                                {"divided", false}}}}};
+    };
+    QVariantList joined;
+    for (int i = 0; i < 2001; ++i)
+        joined << row(QStringLiteral("@m%1:hs").arg(i), QStringLiteral("join"), QString());
+    const QVariantList invited{row(QStringLiteral("@i:hs"), QStringLiteral("invite"), QString())};
+    const QVariantList banned{row(QStringLiteral("@b:hs"), QStringLiteral("ban"), QString())};
+    // Gone with the scene, after the list that shows it.
+    auto* lines = new RoomMemberListModel(scene_);
+    lines->setLines(roomMemberLines(joined, invited, banned));
+
+    QObject* sheet = infoSheet();
+    sheet->setProperty("info", QVariant::fromValue(fake("fakeInfo")));
+    QMetaObject::invokeMethod(sheet, "openSheet");
+    settle();
+    set("bigGroup", "rows", QVariant::fromValue<QObject*>(lines));
+    item("memberSection")->setProperty("members", QVariant::fromValue(fake("bigGroup")));
+    settle();
+    QQuickItem* list = item("roomInfoList");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->property("count").toInt(), 2005);
+    // The member lines the list holds in sight; lines pooled for reuse are hidden.
+    auto madeRows = [&] {
+        QMap<QString, QQuickItem*> made;
+        auto* content = qvariant_cast<QQuickItem*>(list->property("contentItem"));
+        for (QQuickItem* line : content->childItems())
+            if (line->isVisible())
+                for (QQuickItem* child : line->findChildren<QQuickItem*>())
+                    if (child->objectName().startsWith(QStringLiteral("memberRow_")))
+                        made.insert(child->objectName().mid(10), child);
+        return made;
+    };
+    auto madeMenus = [&] {
+        qsizetype menus = 0;
+        for (QQuickItem* shown : madeRows())
+            menus += shown->findChildren<QObject*>(QStringLiteral("memberMenu")).size();
+        return menus;
+    };
+    // ListView.Center
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 600), Q_ARG(int, 1));
+    settle();
+    const QMap<QString, QQuickItem*> made = madeRows();
+    ASSERT_TRUE(made.contains(QStringLiteral("@m600:hs")));
+    EXPECT_LT(made.size(), 60) << "lines out of sight are not made";
+    EXPECT_EQ(madeMenus(), 0) << "no menu before it is opened";
+
+    // A sync that changes one member far away keeps the lines in sight.
+    QVariantList renamed = joined;
+    renamed[1900] = row(QStringLiteral("@m1900:hs"), QStringLiteral("join"), QStringLiteral("🔑 Phó nhóm"));
+    lines->setLines(roomMemberLines(renamed, invited, banned));
+    settle();
+    const QMap<QString, QQuickItem*> after = madeRows();
+    for (auto [userId, shown] : made.asKeyValueRange())
+        EXPECT_EQ(after.value(userId), shown) << userId.toStdString();
+
+    QQuickItem* options = made.value(QStringLiteral("@m600:hs"))->findChild<QQuickItem*>(QStringLiteral("memberOptions"));
+    ASSERT_TRUE(options);
+    QMetaObject::invokeMethod(options, "clicked");
+    settle();
+    EXPECT_EQ(madeMenus(), 1);
+    click(QStringLiteral("memberOption_copy_id"));
+    EXPECT_EQ(plain("bigGroup", "acted").toStringList(), (QStringList{"copy_id @m600:hs"}));
+
+    // The other groups under their headings, then the sheet's own rows.
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    settle();
+    EXPECT_EQ(text("invitedHeading"), QStringLiteral("ĐANG CHỜ THAM GIA (1)"));
+    EXPECT_TRUE(visible("bannedHeading"));
+    EXPECT_TRUE(madeRows().contains(QStringLiteral("@b:hs")));
+    EXPECT_TRUE(visible("roomInfoLeave"));
 }
 
 // A direct call covers the whole window: the outgoing call page goes onto

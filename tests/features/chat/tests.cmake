@@ -26,6 +26,7 @@ tessaly_add_test(features_chat_tests
     # The room header's rules, its views over stand-in controllers and its
     # controllers over the development homeserver with a matrix-nio peer.
     chat/room_header_test.cpp
+    chat/room_member_list_model_test.cpp
     # The bubble content's rules: kinds, cards, reactions, quotes and colours.
     chat/bubble_content_test.cpp
     # What a user does to one message: the pure rules and stores, and the

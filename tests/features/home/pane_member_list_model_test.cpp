@@ -1,4 +1,5 @@
 #include "features/home/right_pane/pane_member_list_model.h"
+#include "tests/support/model_mirror.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -28,50 +29,8 @@ QString keyOf(const QAbstractItemModel& model, int row)
                                             : kind + at.data(PaneMemberListModel::GroupRole).toString();
 }
 
-// The view's side: a copy of the lines kept only from the model's signals,
-// with what each signal touched.
-class Mirror {
-public:
-    explicit Mirror(PaneMemberListModel& model) : model_(model)
-    {
-        for (int i = 0; i < model.rowCount(); ++i)
-            keys_ << keyOf(model, i);
-        QObject::connect(&model, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
-            for (int i = first; i <= last; ++i)
-                keys_.insert(i, keyOf(model_, i));
-            inserted += last - first + 1;
-        });
-        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
-            keys_.remove(first, last - first + 1);
-            removed += last - first + 1;
-        });
-        QObject::connect(&model, &QAbstractItemModel::rowsMoved,
-                         [this](const QModelIndex&, int first, int last, const QModelIndex&, int to) {
-                             const QStringList taken = keys_.mid(first, last - first + 1);
-                             keys_.remove(first, taken.size());
-                             const int at = to > first ? to - taken.size() : to;
-                             for (int i = 0; i < taken.size(); ++i)
-                                 keys_.insert(at + i, taken[i]);
-                             moved += taken.size();
-                         });
-        QObject::connect(&model, &QAbstractItemModel::dataChanged,
-                         [this](const QModelIndex& from, const QModelIndex& to) {
-                             for (int i = from.row(); i <= to.row(); ++i)
-                                 changedKeys << keys_.at(i);
-                         });
-        QObject::connect(&model, &QAbstractItemModel::modelReset, [this] { ++resets; });
-    }
-    QStringList keys() const { return keys_; }
-
-    int inserted = 0;
-    int removed = 0;
-    int moved = 0;
-    int resets = 0;
-    QStringList changedKeys;
-
-private:
-    PaneMemberListModel& model_;
-    QStringList keys_;
+struct Mirror : tessaly::testing::ModelMirror {
+    explicit Mirror(PaneMemberListModel& model) : ModelMirror(model, keyOf) {}
 };
 
 std::vector<PaneMemberRow> members(int count, int from = 0)
