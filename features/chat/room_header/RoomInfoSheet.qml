@@ -98,6 +98,10 @@ Popup {
         objectName: "roomInfoList"
         clip: true
         reuseItems: true
+        // No current row: the view gives its current row the keyboard, taking it
+        // from the fields above the rows as they change. The view sets row 0
+        // current once rows come; setting -1 then keeps it so.
+        onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
         bottomMargin: 24
         boundsBehavior: Flickable.StopAtBounds
         model: headerItem && headerItem.memberSection ? headerItem.memberSection.members.rows ?? null : null

@@ -119,6 +119,10 @@ Item {
         anchors.fill: parent
         clip: true
         reuseItems: true
+        // No current row: the view gives its current row the keyboard, taking it
+        // from the fields above the rows as they change. The view sets row 0
+        // current once rows come; setting -1 then keeps it so.
+        onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
         model: tab.info.isDirect ? null : tab.members.rows

@@ -307,11 +307,20 @@ TEST_F(RightPaneViewTest, TheMemberListGroupsItsRowsAndPagesTwentyAtATime)
     tap(u"membersShowMore"_s);
     EXPECT_EQ(asked(), QStringList{u"more"_s});
 
+    // Each key filters the rows; the field keeps the keyboard while they change.
     QQuickItem* search = item(u"memberSearch"_s);
     search->forceActiveFocus();
-    for (const char key : std::string("Binh"))
+    for (const char key : std::string("Binh")) {
         QTest::keyClick(&view_.window(), key);
-    settle();
+        // Every other row stays, the first one gone: the list's current row changes.
+        std::vector<PaneMemberRow> kept;
+        for (std::size_t i = 1; i < rows_.rows().size(); i += 2)
+            kept.push_back(rows_.rows()[i]);
+        rows_.setRows(std::move(kept), kPaneLeader);
+        settle();
+        EXPECT_TRUE(search->hasActiveFocus()) << "after " << key;
+    }
+    EXPECT_EQ(search->property("text").toString(), u"Binh"_s);
     EXPECT_EQ(asked().last(), u"search:binh"_s);
     tap(u"memberSearchClear"_s);
     EXPECT_EQ(asked(), QStringList{u"search:"_s});
