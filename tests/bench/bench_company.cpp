@@ -106,13 +106,34 @@ QString roomNamed(tessaly::platform::matrix::MatrixClient& client, const QString
     return {};
 }
 
+// The item when it is there and shown.
+QQuickItem* shownNow(QQuickItem* root, const QString& name)
+{
+    QQuickItem* item = tessaly::testing::findItem(root, name);
+    return item && item->isVisible() && item->width() > 0 ? item : nullptr;
+}
+
+// The named item in one of the list's lines in use: the lines it keeps in its
+// pool for reuse stay visible and keep their old names and places.
+QQuickItem* inListLine(QQuickItem* list, const QString& name)
+{
+    const int count = list->property("count").toInt();
+    for (int index = 0; index < count; ++index) {
+        QQuickItem* line = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, line), Q_ARG(int, index));
+        if (QQuickItem* item = line ? shownNow(line, name) : nullptr)
+            return item;
+    }
+    return nullptr;
+}
+
 // Until the item is there and shown; null when the ceiling passes first.
 QCoro::Task<QQuickItem*> shownItem(QQuickItem* root, QString name, std::chrono::milliseconds ceiling = 30s)
 {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < ceiling.count()) {
-        if (QQuickItem* item = tessaly::testing::findItem(root, name); item && item->isVisible() && item->width() > 0)
+        if (QQuickItem* item = shownNow(root, name))
             co_return item;
         co_await QCoro::sleepFor(20ms);
     }
@@ -130,8 +151,10 @@ void scrollIntoView(QQuickItem* item)
         auto* content = parent->property("contentItem").value<QQuickItem*>();
         const QPointF at = item->mapToItem(content, QPointF(0, 0));
         const double wanted = at.y() - parent->height() / 2;
-        const double most = std::max(0.0, parent->property("contentHeight").toDouble() - parent->height());
-        parent->setProperty("contentY", std::clamp(wanted, 0.0, most));
+        // A list's content may begin above 0.
+        const double origin = parent->property("originY").toDouble();
+        const double most = origin + std::max(0.0, parent->property("contentHeight").toDouble() - parent->height());
+        parent->setProperty("contentY", std::clamp(wanted, origin, most));
         return;
     }
 }
@@ -169,7 +192,10 @@ QCoro::Task<bool> frameAfter(FrameGaps& frames, std::function<bool()> condition,
     co_return frames.frames() != seen;
 }
 
-QCoro::Task<bool> stepThroughMembers(tessaly::bench::BenchView& view, FrameGaps& frames, QQuickItem* section)
+// The member lines are the tab's list's delegates, made only in sight: the
+// "more" line is found at the list's end, where a user scrolls to reach it.
+QCoro::Task<bool> stepThroughMembers(tessaly::bench::BenchView& view, FrameGaps& frames, QQuickItem* section,
+                                     QQuickItem* list)
 {
     const double limitMs = qEnvironmentVariableIsSet("STEP_LIMIT_S") ? qEnvironmentVariableIntValue("STEP_LIMIT_S") * 1000.0
                                                                       : 300'000.0;
@@ -179,13 +205,16 @@ QCoro::Task<bool> stepThroughMembers(tessaly::bench::BenchView& view, FrameGaps&
     total.start();
     int shown = 20;
     while (total.elapsed() < limitMs) {
-        QQuickItem* more = tessaly::testing::findItem(section, QStringLiteral("membersShowMore"));
-        if (!more || !more->isVisible())
-            break;
-        scrollIntoView(more);
+        // The scroll's own lines are drawn before the step's clock starts.
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        co_await frameAfter(frames, [] { return true; }, kStepCeiling);
         co_await QCoro::sleepFor(50ms);
+        QQuickItem* more = inListLine(list, QStringLiteral("membersShowMore"));
+        if (!more)
+            break;
         QObject* members = section->property("members").value<QObject*>();
         const int hidden = members ? members->property("hiddenJoinedCount").toInt() : -1;
+        const QPointF at = more->mapToScene(QPointF(more->width() / 2, more->height() / 2));
         frames.reset();
         QElapsedTimer step;
         step.start();
@@ -200,6 +229,10 @@ QCoro::Task<bool> stepThroughMembers(tessaly::bench::BenchView& view, FrameGaps&
         const double ms = static_cast<double>(step.nsecsElapsed()) / 1e6;
         if (!drawn) {
             std::printf("company-step shown=%d ms=timeout longest-gap-ms=%.0f\n", shown, frames.longestGapMs());
+            QObject* now = section->property("members").value<QObject*>();
+            std::fprintf(stderr, "bench_company: \"Xem thêm\" clicked at %.0f,%.0f left %d hidden, now %d; shown %d\n",
+                         at.x(), at.y(), hidden, now ? now->property("hiddenJoinedCount").toInt() : -1,
+                         inListLine(list, QStringLiteral("membersShowMore")) ? 1 : 0);
             break;
         }
         std::printf("company-step shown=%d ms=%.1f longest-gap-ms=%.1f rss-kib=%ld\n", shown, ms, frames.longestGapMs(),
@@ -213,32 +246,53 @@ QCoro::Task<bool> stepThroughMembers(tessaly::bench::BenchView& view, FrameGaps&
 }
 
 QCoro::Task<void> searchMember(tessaly::bench::BenchView& view, FrameGaps& frames, QQuickItem* section,
-                               QString wantedUserId, QString otherUserId)
+                               QQuickItem* list, QString wantedUserId, QString otherUserId)
 {
     QQuickItem* field = tessaly::testing::findItem(section, QStringLiteral("memberSearch"));
     if (!field) {
         std::printf("company-search ms=none found=0\n");
         co_return;
     }
+    // The list places its header only once it is back at its beginning.
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    co_await frameAfter(frames, [] { return true; }, kStepCeiling);
     scrollIntoView(field);
     co_await QCoro::sleepFor(100ms);
     click(view.window(), field);
+    // A field that lost the focus while the list changed is given it back at
+    // the text's end, as a user clicks into it again; counted in the output.
+    int refocused = 0;
+    const auto typeKey = [&](const QString& key) {
+        if (!field->hasActiveFocus()) {
+            ++refocused;
+            field->forceActiveFocus();
+            field->setProperty("cursorPosition", field->property("text").toString().size());
+        }
+        typeText(view.window(), key);
+    };
     const QString name = kSearchedName;
     for (qsizetype i = 0; i + 1 < name.size(); ++i) {
-        typeText(view.window(), name.mid(i, 1));
+        typeKey(name.mid(i, 1));
         co_await QCoro::sleepFor(120ms);
     }
     QElapsedTimer last;
     last.start();
-    typeText(view.window(), name.right(1));
+    typeKey(name.right(1));
     const bool found = co_await frameAfter(
         frames,
         [&] {
-            return tessaly::testing::findItem(section, QStringLiteral("memberTile_") + wantedUserId)
-                   && !tessaly::testing::findItem(section, QStringLiteral("memberTile_") + otherUserId);
+            return inListLine(list, QStringLiteral("memberTile_") + wantedUserId)
+                   && !inListLine(list, QStringLiteral("memberTile_") + otherUserId);
         },
         kStepCeiling);
-    std::printf("company-search ms=%.1f found=%d\n", static_cast<double>(last.nsecsElapsed()) / 1e6, found ? 1 : 0);
+    std::printf("company-search ms=%.1f found=%d focus-lost-while-typing=%d\n",
+                static_cast<double>(last.nsecsElapsed()) / 1e6, found ? 1 : 0, refocused);
+    if (!found) {
+        QObject* members = section->property("members").value<QObject*>();
+        std::fprintf(stderr, "bench_company: search field \"%s\" focused=%d, the list's query \"%s\"\n",
+                     qPrintable(field->property("text").toString()), field->hasActiveFocus() ? 1 : 0,
+                     members ? qPrintable(members->property("searchQuery").toString()) : "");
+    }
     std::fflush(stdout);
 }
 
@@ -317,15 +371,24 @@ QCoro::Task<int> measure()
     if (!info)
         co_return 1;
     click(view.window(), info);
+    QQuickItem* list = co_await shownItem(screen, QStringLiteral("roomInfoScroll"));
     QQuickItem* section = co_await shownItem(screen, QStringLiteral("roomInfoMembers"));
-    if (!section)
+    if (!list || !section)
         co_return 1;
     // The full member list loads first.
-    co_await shownItem(section, QStringLiteral("membersShowMore"), 60s);
+    QElapsedTimer loading;
+    loading.start();
+    while (loading.elapsed() < 60'000) {
+        QObject* members = section->property("members").value<QObject*>();
+        if (members && members->property("snapshotComplete").toBool()
+            && members->property("hiddenJoinedCount").toInt() > 0)
+            break;
+        co_await QCoro::sleepFor(50ms);
+    }
     co_await QCoro::sleepFor(2s);
 
-    co_await stepThroughMembers(view, frames, section);
-    co_await searchMember(view, frames, section, firstColleague, secondColleague);
+    co_await stepThroughMembers(view, frames, section, list);
+    co_await searchMember(view, frames, section, list, firstColleague, secondColleague);
     co_await sendEncrypted(view, frames, screen, encrypted);
 
     if (QQuickItem* back = co_await shownItem(screen, QStringLiteral("roomRow:") + company))
