@@ -17,13 +17,15 @@ QCoro::Task<crypto::OlmBatch> runOffThread(crypto::OlmBatch batch)
     };
     // Shared so the worker's part stays alive however long the caller waits, or leaves.
     auto run = std::make_shared<Run>(Run{std::move(batch), nullptr});
-    co_await QtConcurrent::run([run] {
+    // Named before it is awaited: an awaited temporary is destroyed twice by GCC 12.
+    QFuture<void> running = QtConcurrent::run([run] {
         try {
             run->batch.run();
         } catch (...) {
             run->failure = std::current_exception();
         }
     });
+    co_await running;
     if (run->failure)
         std::rethrow_exception(run->failure);
     co_return std::move(run->batch);
