@@ -37,7 +37,9 @@ VerificationTracking::~VerificationTracking()
 
 void VerificationTracking::track(KeyVerification& verification, MatrixClient& client)
 {
-    if (tracked_.contains(&verification))
+    // A freed verification's entry stays until the next prune, and a new one may take its address.
+    const auto existing = tracked_.constFind(&verification);
+    if (existing != tracked_.cend() && existing->verification)
         return;
     tracked_.insert(&verification, Entry{&verification, &client, currentGeneration_(), trackedUserIdOf(client)});
 }
