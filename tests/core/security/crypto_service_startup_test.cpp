@@ -74,6 +74,9 @@ TEST_F(CryptoServiceStartupTest, ASignInPublishesTheDeviceAndOneTimeKeysForOther
 TEST_F(CryptoServiceStartupTest, IdenticalRefreshesShareOneQueryAndEmptyIdsAskNothing)
 {
     awaitTask(service().stopSync());
+    // The log keeps its last lines only: once full, a new line pushes out an old one and a count
+    // of the whole log stands still. Counted from empty, this test's lines all stay.
+    AppLogService::clear();
     const QString own = QString::fromStdString(ownUser());
     const QString other = QStringLiteral("@nobody:") + server_.url().host();
     const int before = keyQueries();
