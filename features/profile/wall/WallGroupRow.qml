@@ -2,49 +2,40 @@ import QtQuick
 import Tessaly.App
 import Tessaly.Widgets
 
-// Another user's shared groups: one row per group, with its chat and its wall.
-Column {
-    id: tab
+// One line of another user's shared groups: a group, with its chat and its
+// wall. The first line keeps the tab's space above it.
+Item {
+    id: line
 
-    required property var wall
+    required property var group
+    property bool first
 
     signal wallRequested(var group)
 
-    topPadding: 12
-    spacing: 8
+    implicitHeight: row.y + row.height + 8
 
-    Repeater {
-        model: tab.wall.sharedGroups
-        WallListRow {
-            id: group
-            required property var modelData
-            objectName: "wallGroup_" + modelData.roomId
-            width: tab.width
-            avatarUrl: modelData.avatarUrl
-            name: modelData.name
-            detail: modelData.memberCount + " thành viên"
-            onTapped: AppRouter.push(modelData.chatPath)
-            WallIconButton {
-                objectName: "groupChat"
-                size: 36
-                accent: Theme.primary
-                iconName: "forum"
-                tip: "Mở phòng chat nhóm"
-                onClicked: AppRouter.push(group.modelData.chatPath)
-            }
-            WallButton {
-                objectName: "groupWall"
-                implicitHeight: 36
-                text: "Tường nhóm"
-                onClicked: tab.wallRequested(group.modelData)
-            }
+    WallListRow {
+        id: row
+        objectName: "wallGroup_" + line.group.roomId
+        y: line.first ? 12 : 0
+        width: line.width
+        avatarUrl: line.group.avatarUrl
+        name: line.group.name
+        detail: line.group.memberCount + " thành viên"
+        onTapped: AppRouter.push(line.group.chatPath)
+        WallIconButton {
+            objectName: "groupChat"
+            size: 36
+            accent: Theme.primary
+            iconName: "forum"
+            tip: "Mở phòng chat nhóm"
+            onClicked: AppRouter.push(line.group.chatPath)
         }
-    }
-    WallEmptyTab {
-        objectName: "wallNoGroups"
-        visible: tab.wall.sharedGroups.length === 0
-        width: tab.width
-        iconName: "groups"
-        text: "Chưa có nhóm trò chuyện chung nào"
+        WallButton {
+            objectName: "groupWall"
+            implicitHeight: 36
+            text: "Tường nhóm"
+            onClicked: line.wallRequested(line.group)
+        }
     }
 }
