@@ -16,8 +16,8 @@ qt_target_qml_sources(tessaly_features_profile QML_FILES
   wall/WallDesktopSide.qml
   wall/WallEmptyTab.qml
   wall/WallEntryPoints.qml
-  wall/WallFriendsTab.qml
-  wall/WallGroupsTab.qml
+  wall/WallFriendRow.qml
+  wall/WallGroupRow.qml
   wall/WallHeaderCard.qml
   wall/WallIconButton.qml
   wall/WallImageViewer.qml

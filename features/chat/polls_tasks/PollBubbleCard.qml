@@ -216,26 +216,39 @@ Rectangle {
             color: Theme.textSecondary
             font: Theme.bodyMedium
         }
-        Flickable {
+        // Each option, then its voters one per line: only the lines in sight
+        // are made, however many voted.
+        ListView {
+            id: voterList
+            objectName: "pollVoterList"
             visible: poll.totalVoters > 0
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(380, groups.implicitHeight)
-            contentHeight: groups.implicitHeight
+            Layout.preferredHeight: Math.min(380, contentHeight)
             clip: true
-            ColumnLayout {
-                id: groups
-                width: parent.width
-                spacing: 10
-                Repeater {
-                    model: poll.voterGroups
-                    delegate: ColumnLayout {
-                        required property var modelData
-                        required property int index
-                        Layout.fillWidth: true
+            reuseItems: true
+            // No current line: the view would give it the keyboard.
+            onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
+            boundsBehavior: Flickable.StopAtBounds
+            model: KeyedRows {
+                keyField: "key"
+                // Read only while the sheet is open.
+                rows: voters.visible ? poll.voterLines : []
+            }
+            delegate: Loader {
+                id: voterLine
+                required property var modelData
+                required property int index
+                width: ListView.view.width
+                sourceComponent: modelData.kind === "option" ? optionHeading : voterName
+                Component {
+                    id: optionHeading
+                    ColumnLayout {
                         spacing: 4
                         RowLayout {
-                            Text { text: modelData.text; textFormat: Text.PlainText; font.bold: true; font.family: Theme.fontFamily; font.pixelSize: 14; color: Theme.textPrimary }
-                            PollChip { objectName: "pollVoterCount_" + index; text: modelData.votesLabel; tint: Theme.primary }
+                            // The groups' spacing before every option but the first.
+                            Layout.topMargin: voterLine.index > 0 ? 10 : 0
+                            Text { text: voterLine.modelData.text; textFormat: Text.PlainText; font.bold: true; font.family: Theme.fontFamily; font.pixelSize: 14; color: Theme.textPrimary }
+                            PollChip { objectName: "pollVoterCount_" + voterLine.modelData.at; text: voterLine.modelData.votesLabel; tint: Theme.primary }
                         }
                         Text {
                             visible: poll.anonymous
@@ -245,19 +258,18 @@ Rectangle {
                             font.pixelSize: 12
                             color: Theme.textSecondary
                         }
-                        Flow {
-                            Layout.fillWidth: true
-                            visible: !poll.anonymous
-                            spacing: 4
-                            Repeater {
-                                model: modelData.names
-                                delegate: PollChip {
-                                    required property string modelData
-                                    objectName: "pollVoterName"
-                                    text: modelData
-                                    tint: Theme.textSecondary
-                                }
-                            }
+                    }
+                }
+                Component {
+                    id: voterName
+                    Item {
+                        implicitHeight: chip.implicitHeight + 4
+                        PollChip {
+                            id: chip
+                            y: 4
+                            objectName: "pollVoterName"
+                            text: voterLine.modelData.text
+                            tint: Theme.textSecondary
                         }
                     }
                 }

@@ -101,14 +101,9 @@ QVariantMap PollCardController::voteButton() const
             {QStringLiteral("withdraw"), button.withdraw}};
 }
 
-QVariantList PollCardController::voterGroups() const
+QVariantList PollCardController::voterLines() const
 {
-    QVariantList groups;
-    for (const core::PollOption& option : poll_.options)
-        groups.append(QVariantMap{{QStringLiteral("text"), option.text},
-                                  {QStringLiteral("votesLabel"), QString::number(option.votes()) + QStringLiteral(" phiếu")},
-                                  {QStringLiteral("names"), poll_.isAnonymous ? QStringList() : option.voterNames}});
-    return groups;
+    return pollVoterLines(poll_);
 }
 
 void PollCardController::tapOption(const QString& optionId)

@@ -36,7 +36,7 @@ class PollCardController : public QObject {
     // spinner, label, enabled, withdraw.
     Q_PROPERTY(QVariantMap voteButton READ voteButton NOTIFY changed)
     // Each: text, votesLabel, names (empty for an anonymous poll).
-    Q_PROPERTY(QVariantList voterGroups READ voterGroups NOTIFY changed)
+    Q_PROPERTY(QVariantList voterLines READ voterLines NOTIFY changed)
     Q_PROPERTY(int totalVoters READ totalVoters NOTIFY changed)
 
 public:
@@ -60,7 +60,7 @@ public:
     int hiddenCount() const;
     bool voting() const { return voting_; }
     QVariantMap voteButton() const;
-    QVariantList voterGroups() const;
+    QVariantList voterLines() const;
     int totalVoters() const { return poll_.totalVoters(); }
     QStringList selection() const { return selection_; }
 

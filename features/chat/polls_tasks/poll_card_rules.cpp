@@ -3,6 +3,7 @@
 #include "features/chat/polls_tasks/poll_draft.h"
 
 #include <QSet>
+#include <QVariantMap>
 
 #include <algorithm>
 
@@ -11,6 +12,29 @@ namespace tessaly::features::chat {
 bool sameSelection(const QStringList& a, const QStringList& b)
 {
     return a.size() == b.size() && QSet<QString>(a.cbegin(), a.cend()) == QSet<QString>(b.cbegin(), b.cend());
+}
+
+QVariantList pollVoterLines(const core::MatrixPoll& poll)
+{
+    QVariantList lines;
+    for (int at = 0; at < poll.options.size(); ++at) {
+        const core::PollOption& option = poll.options[at];
+        lines.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("o\n") + option.id},
+                                 {QStringLiteral("kind"), QStringLiteral("option")},
+                                 {QStringLiteral("text"), option.text},
+                                 {QStringLiteral("votesLabel"), QString::number(option.votes()) + QStringLiteral(" phiếu")},
+                                 {QStringLiteral("at"), at}});
+        if (poll.isAnonymous)
+            continue;
+        // The names run parallel to the ids and may be fewer.
+        for (int voter = 0; voter < option.voterNames.size() && voter < option.voterIds.size(); ++voter)
+            lines.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("v\n") + option.id + u'\n' + option.voterIds[voter]},
+                                     {QStringLiteral("kind"), QStringLiteral("voter")},
+                                     {QStringLiteral("text"), option.voterNames[voter]},
+                                     {QStringLiteral("votesLabel"), QString()},
+                                     {QStringLiteral("at"), at}});
+    }
+    return lines;
 }
 
 bool pollEnded(const core::MatrixPoll& poll, const QDateTime& now)

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantList>
 #include <QStringList>
 #include <optional>
 
@@ -47,6 +48,10 @@ double pollOptionShare(const core::MatrixPoll& poll, const core::PollOption& opt
 QString pollMetaLine(const core::MatrixPoll& poll);
 // "3 người bình chọn", or "… người tham gia (Ẩn danh)".
 QString pollCountLine(const core::MatrixPoll& poll);
+// The voters sheet's lines, each with a key of its own: each option (text,
+// votesLabel, at: its place), then the names of its voters (text); no names
+// in an anonymous poll.
+QVariantList pollVoterLines(const core::MatrixPoll& poll);
 // The same set, whatever the order.
 bool sameSelection(const QStringList& a, const QStringList& b);
 

@@ -28,24 +28,61 @@ Rectangle {
         title: "Thông tin nhóm"
     }
 
-    Flickable {
+    // The people as the list's lines: the members, then the invited and the
+    // banned users, each under its heading while there are any.
+    function linesOf(members, invited, banned) {
+        const lines = []
+        const add = (group, ids) => ids.forEach(id => lines.push({key: group + " " + id, group: group, userId: id}))
+        add("member", members)
+        for (const [group, ids] of [["invited", invited], ["banned", banned]]) {
+            if (ids.length > 0)
+                lines.push({key: group, group: group, userId: ""})
+            add(group, ids)
+        }
+        return lines
+    }
+
+    // Only the lines in sight are made; the group's name and the top of the
+    // members' card are the list's header.
+    ListView {
+        id: list
+        objectName: "groupInfoList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        contentWidth: width
-        contentHeight: body.implicitHeight + 32
         clip: true
+        reuseItems: true
+        // No current line: the view would give it the keyboard.
+        onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
 
-        ColumnLayout {
-            id: body
+        readonly property int memberCount: screen.controller.members.length
+        readonly property int invitedCount: screen.controller.invited.length
+        readonly property int invitedFirst: memberCount + 1
+        readonly property int bannedFirst: memberCount + (invitedCount > 0 ? invitedCount + 1 : 0) + 1
+
+        model: KeyedRows {
+            keyField: "key"
+            rows: screen.linesOf(screen.controller.members, screen.controller.invited, screen.controller.banned)
+        }
+        delegate: GroupInfoLine {
+            required property int index
             x: 16
-            y: 16
-            width: parent.width - 32
+            width: list.width - 32
+            at: group === "member" ? index : index - (group === "invited" ? list.invitedFirst : list.bannedFirst)
+            lastMember: index === list.memberCount - 1
+            invitedCount: list.invitedCount
+            bannedCount: screen.controller.banned.length
+        }
+
+        header: Column {
+            width: list.width
+            topPadding: 16
             spacing: 12
 
             ColumnLayout {
                 objectName: "groupInfoHeader"
-                Layout.fillWidth: true
+                x: 16
+                width: parent.width - 32
                 spacing: 6
                 Accessible.role: Accessible.Heading
                 Accessible.name: screen.controller.title
@@ -78,12 +115,12 @@ Rectangle {
                 }
             }
 
-            Rectangle {
-                Layout.fillWidth: true
-                implicitHeight: card.implicitHeight + 24
-                radius: 12
-                color: Theme.surface
-                border.color: Theme.border
+            GroupInfoCardPart {
+                x: 16
+                width: parent.width - 32
+                height: card.implicitHeight + 12 + (list.memberCount === 0 ? 12 : 0)
+                topEdge: true
+                bottomEdge: list.memberCount === 0
 
                 ColumnLayout {
                     id: card
@@ -125,29 +162,9 @@ Rectangle {
                         color: Theme.error
                         font: Theme.bodySmall
                     }
-                    GroupInfoPeople {
-                        objectName: "groupInfoMembers"
-                        people: screen.controller.members
-                        role: "Thành viên"
-                        icon: "person"
-                    }
                 }
             }
-
-            GroupInfoPeople {
-                objectName: "groupInfoInvited"
-                heading: "Đã mời (" + people.length + ")"
-                people: screen.controller.invited
-                role: "Đã được mời, chưa tham gia"
-                icon: "person_outline"
-            }
-            GroupInfoPeople {
-                objectName: "groupInfoBanned"
-                heading: "Đã bị chặn (" + people.length + ")"
-                people: screen.controller.banned
-                role: "Đã bị chặn khỏi nhóm"
-                icon: "block"
-            }
         }
+        footer: Item { width: 1; height: 16 }
     }
 }

@@ -94,49 +94,56 @@ Popup {
                     onClicked: search.clear()
                 }
             }
-            Flickable {
+            // The people chosen, one chip each in a row that scrolls sideways:
+            // only the chips in sight are made, however many were chosen.
+            ListView {
                 objectName: "smartAddMemberChips"
                 visible: dialog.controller.selectedCount > 0
                 Layout.fillWidth: true
-                Layout.preferredHeight: Math.min(chips.implicitHeight, 70)
-                contentHeight: chips.implicitHeight
+                Layout.preferredHeight: 26
+                orientation: ListView.Horizontal
+                spacing: 6
                 clip: true
-                Flow {
-                    id: chips
-                    width: parent.width
-                    spacing: 6
-                    Repeater {
-                        model: dialog.controller.selectedRows
-                        delegate: Rectangle {
-                            id: chip
-                            required property var modelData
-                            required property int index
-                            objectName: "smartAddMemberChip_" + index
-                            height: 26
-                            width: chipRow.implicitWidth + 12
-                            radius: 13
-                            color: Theme.accentSurface
-                            Row {
-                                id: chipRow
-                                anchors.centerIn: parent
-                                spacing: 4
-                                VeskaAvatar { size: 18; avatarUrl: chip.modelData.avatarUrl; name: chip.modelData.name }
-                                Text {
-                                    objectName: "smartAddMemberChipName"
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: chip.modelData.name
-                                    textFormat: Text.PlainText
-                                    color: Theme.textPrimary
-                                    font: Theme.bodySmall
-                                }
-                                Text {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: "✕"
-                                    color: Theme.textSecondary
-                                    font.pixelSize: 11
-                                    TapHandler { onTapped: dialog.controller.removeSelected(chip.modelData.userId) }
-                                }
-                            }
+                reuseItems: true
+                // No current chip: the view would take the keyboard from the search.
+                onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
+                boundsBehavior: Flickable.StopAtBounds
+                model: KeyedRows {
+                    keyField: "userId"
+                    rows: dialog.controller.selectedRows
+                }
+                delegate: Rectangle {
+                    id: chip
+                    required property var modelData
+                    required property int index
+                    objectName: "smartAddMemberChip_" + index
+                    height: 26
+                    // Known from the texts at once, not at the row's first layout,
+                    // so that the list places the chips right from the start.
+                    width: 18 + chipName.implicitWidth + chipClose.implicitWidth + 2 * chipRow.spacing + 12
+                    radius: 13
+                    color: Theme.accentSurface
+                    Row {
+                        id: chipRow
+                        anchors.centerIn: parent
+                        spacing: 4
+                        VeskaAvatar { size: 18; avatarUrl: chip.modelData.avatarUrl; name: chip.modelData.name }
+                        Text {
+                            id: chipName
+                            objectName: "smartAddMemberChipName"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: chip.modelData.name
+                            textFormat: Text.PlainText
+                            color: Theme.textPrimary
+                            font: Theme.bodySmall
+                        }
+                        Text {
+                            id: chipClose
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "✕"
+                            color: Theme.textSecondary
+                            font.pixelSize: 11
+                            TapHandler { onTapped: dialog.controller.removeSelected(chip.modelData.userId) }
                         }
                     }
                 }
@@ -192,7 +199,13 @@ Popup {
                     objectName: "smartAddMemberList"
                     anchors.fill: parent
                     clip: true
-                    model: dialog.controller.shownRows
+                    reuseItems: true
+                    onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
+                    // A tick changes its own row, not the whole list.
+                    model: KeyedRows {
+                        keyField: "userId"
+                        rows: dialog.controller.shownRows
+                    }
                     delegate: ItemDelegate {
                         id: row
                         required property var modelData

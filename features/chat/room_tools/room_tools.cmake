@@ -7,7 +7,8 @@ qt_target_qml_sources(tessaly_features_chat QML_FILES
   room_tools/ForwardMessagePopup.qml
   room_tools/ForwardMessageScreen.qml
   room_tools/GroupChoiceChip.qml
-  room_tools/GroupInfoPeople.qml
+  room_tools/GroupInfoCardPart.qml
+  room_tools/GroupInfoLine.qml
   room_tools/GroupInfoScreen.qml
   room_tools/PinnedEmptyState.qml
   room_tools/PinnedMessageCard.qml

@@ -43,79 +43,119 @@ Rectangle {
         title: "Thêm bạn & Kết nối"
     }
 
-    Flickable {
+    // The found users are the list's lines, made only in sight; the search,
+    // what it found above them and the QR card are its header.
+    ListView {
         id: scroller
         objectName: "addFriendScroller"
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        contentHeight: grid.implicitHeight + 40
         clip: true
+        reuseItems: true
+        // No current line: the view would take the keyboard from the search.
+        onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
         boundsBehavior: Flickable.StopAtBounds
+        spacing: 10
+        // Beside few results, the list reaches down past the QR card.
+        bottomMargin: headerItem ? Math.max(20, headerItem.qrBottom + 20 - contentHeight) : 20
 
-        GridLayout {
-            id: grid
-            readonly property real full: root.contentWidth
-            x: (scroller.width - width) / 2
-            y: 20
-            width: full
-            columns: root.wide ? 2 : 1
-            columnSpacing: 24
-            rowSpacing: 20
+        readonly property real leftWidth: root.wide ? (root.contentWidth - 24) * 5 / 9 : root.contentWidth
+        readonly property real leftX: (width - root.contentWidth) / 2
 
-            ColumnLayout {
-                objectName: "addFriendLeftColumn"
-                Layout.alignment: Qt.AlignTop
-                Layout.preferredWidth: root.wide ? (grid.full - 24) * 5 / 9 : grid.full
-                Layout.maximumWidth: Layout.preferredWidth
-                spacing: 20
+        model: KeyedRows {
+            keyField: "userId"
+            rows: controller.resultsShown && !controller.searching ? controller.results : []
+        }
+        delegate: AddFriendResultCard {
+            required property var modelData
+            objectName: "addFriendResult_" + modelData.userId
+            x: scroller.leftX
+            width: scroller.leftWidth
+            userId: modelData.userId
+            name: modelData.name
+            avatarUrl: modelData.avatarUrl
+            onProfileRequested: root.openProfile(userId, name, avatarUrl)
+            onWallRequested: AppRouter.push("/social-profile/" + encodeURIComponent(userId))
+            onFriendRequested: controller.sendFriendRequest(userId, modelData.displayName)
+            onChatRequested: root.startChat(userId)
+        }
 
-                FriendsSearchField {
-                    id: search
-                    objectName: "addFriendSearch"
-                    Layout.fillWidth: true
-                    offersGo: true
-                    placeholderText: "Nhập Matrix ID (@user:domain), Tên hoặc SĐT..."
-                    onTextChanged: controller.query = text
-                    onAccepted: controller.searchNow(text)
-                    onGoRequested: text => controller.searchNow(text)
-                    onCleared: controller.resetSearch()
+        header: Item {
+            // The bottom of the QR card beside the results, in the list's content.
+            readonly property real qrBottom: root.wide ? grid.y + qrCard.height : 0
+            width: scroller.width
+            height: grid.y + grid.implicitHeight + (scroller.count > 0 ? scroller.spacing : 0)
+
+            GridLayout {
+                id: grid
+                readonly property real full: root.contentWidth
+                x: scroller.leftX
+                y: 20
+                width: full
+                columns: root.wide ? 2 : 1
+                columnSpacing: 24
+                rowSpacing: 20
+
+                ColumnLayout {
+                    objectName: "addFriendLeftColumn"
+                    Layout.alignment: Qt.AlignTop
+                    Layout.preferredWidth: scroller.leftWidth
+                    Layout.maximumWidth: Layout.preferredWidth
+                    spacing: 20
+
+                    FriendsSearchField {
+                        id: search
+                        objectName: "addFriendSearch"
+                        Layout.fillWidth: true
+                        offersGo: true
+                        placeholderText: "Nhập Matrix ID (@user:domain), Tên hoặc SĐT..."
+                        onTextChanged: controller.query = text
+                        onAccepted: controller.searchNow(text)
+                        onGoRequested: text => controller.searchNow(text)
+                        onCleared: controller.resetSearch()
+                    }
+                    AddFriendResults {
+                        objectName: "addFriendResults"
+                        visible: controller.resultsShown
+                        Layout.fillWidth: true
+                        searching: controller.searching
+                        results: controller.results
+                        directTarget: controller.directTarget
+                        serverName: controller.serverName
+                        onChatRequested: userId => root.startChat(userId)
+                    }
+                    AddFriendQuickOptions {
+                        objectName: "addFriendOptions"
+                        visible: !controller.resultsShown
+                        Layout.fillWidth: true
+                        onScanRequested: AppRouter.push("/qr-scanner")
+                        onPhoneContactsRequested: controller.showPhoneContactsNote()
+                        onNewGroupRequested: AppRouter.push("/create-group")
+                    }
                 }
-                AddFriendResults {
-                    objectName: "addFriendResults"
-                    visible: controller.resultsShown
-                    Layout.fillWidth: true
-                    searching: controller.searching
-                    results: controller.results
-                    directTarget: controller.directTarget
-                    serverName: controller.serverName
-                    onProfileRequested: (userId, name, avatarUrl) => root.openProfile(userId, name, avatarUrl)
-                    onWallRequested: userId => AppRouter.push("/social-profile/" + encodeURIComponent(userId))
-                    onFriendRequested: (userId, displayName) => controller.sendFriendRequest(userId, displayName)
-                    onChatRequested: userId => root.startChat(userId)
-                }
-                AddFriendQuickOptions {
-                    objectName: "addFriendOptions"
-                    visible: !controller.resultsShown
-                    Layout.fillWidth: true
-                    onScanRequested: AppRouter.push("/qr-scanner")
-                    onPhoneContactsRequested: controller.showPhoneContactsNote()
-                    onNewGroupRequested: AppRouter.push("/create-group")
-                }
-            }
 
-            OwnQrCard {
-                objectName: "ownQrCard"
-                visible: root.wide || !controller.resultsShown
-                Layout.alignment: Qt.AlignTop
-                Layout.preferredWidth: root.wide ? (grid.full - 24) * 4 / 9 : grid.full
-                Layout.maximumWidth: Layout.preferredWidth
-                ownId: controller.ownId
-                ownName: controller.ownName
-                ownAvatarUrl: controller.ownAvatarUrl
-                onCopyRequested: controller.copyOwnId()
-                onShareRequested: controller.shareOwnId()
+                // Beside the results the card takes no height of the header's,
+                // so that the results start right under the search.
+                Item {
+                    id: qrPlace
+                    visible: root.wide || !controller.resultsShown
+                    Layout.alignment: Qt.AlignTop
+                    Layout.preferredWidth: root.wide ? (grid.full - 24) * 4 / 9 : grid.full
+                    Layout.maximumWidth: Layout.preferredWidth
+                    Layout.preferredHeight: root.wide ? 0 : qrCard.implicitHeight
+                    OwnQrCard {
+                        id: qrCard
+                        objectName: "ownQrCard"
+                        width: parent.width
+                        ownId: controller.ownId
+                        ownName: controller.ownName
+                        ownAvatarUrl: controller.ownAvatarUrl
+                        onCopyRequested: controller.copyOwnId()
+                        onShareRequested: controller.shareOwnId()
+                    }
+                }
             }
         }
     }

@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Tessaly.App
 import Tessaly.Widgets
 
-// What a search found: the progress while it runs, the found users, or the
-// card that connects to the typed id when nobody was found.
+// What a search found, above the found users (the lines of the page's list):
+// the progress while it runs, their heading, or the card that connects to the
+// typed id when nobody was found.
 ColumnLayout {
     id: section
 
@@ -13,9 +14,6 @@ ColumnLayout {
     property var results: []
     property string directTarget
     property string serverName
-    signal profileRequested(string userId, string name, string avatarUrl)
-    signal wallRequested(string userId)
-    signal friendRequested(string userId, string displayName)
     signal chatRequested(string userId)
 
     spacing: 10
@@ -128,20 +126,5 @@ ColumnLayout {
         font.family: Theme.fontFamily
         font.pixelSize: 16
         font.weight: Font.Bold
-    }
-    Repeater {
-        model: !section.searching ? section.results : []
-        delegate: AddFriendResultCard {
-            required property var modelData
-            objectName: "addFriendResult_" + modelData.userId
-            Layout.fillWidth: true
-            userId: modelData.userId
-            name: modelData.name
-            avatarUrl: modelData.avatarUrl
-            onProfileRequested: section.profileRequested(userId, name, avatarUrl)
-            onWallRequested: section.wallRequested(userId)
-            onFriendRequested: section.friendRequested(userId, modelData.displayName)
-            onChatRequested: section.chatRequested(userId)
-        }
     }
 }

@@ -78,7 +78,15 @@ SnackBarHost {
         onMovementStarted: scrolled = true
         onOriginYChanged: if (!scrolled) contentY = originY
         model: page.currentTab === 0 ? (page.wide ? 1 : controller.wallPostIds)
-             : page.currentTab === 1 ? Math.ceil(controller.wallMedia.length / 3) : 1
+             : page.currentTab === 1 ? Math.ceil(controller.wallMedia.length / 3)
+             : page.currentTab === 2 ? people : 1
+        // The friends, or the groups shared with another user: one line each,
+        // a new list changing only the lines it changes.
+        KeyedRows {
+            id: people
+            keyField: controller.isMe ? "userId" : "roomId"
+            rows: page.currentTab !== 2 ? [] : controller.isMe ? controller.friends : controller.sharedGroups
+        }
 
         header: Column {
             id: head
@@ -116,7 +124,7 @@ SnackBarHost {
             width: page.contentWidth
             sourceComponent: page.currentTab === 0 ? (page.wide ? widePosts : narrowPost)
                            : page.currentTab === 1 ? photoRow
-                           : page.currentTab === 2 ? (controller.isMe ? friendsTab : groupsTab) : aboutTab
+                           : page.currentTab === 2 ? (controller.isMe ? friendRow : groupRow) : aboutTab
             Component {
                 id: narrowPost
                 PostCard {
@@ -130,6 +138,22 @@ SnackBarHost {
                     media: controller.wallMedia
                     first: row.index * 3
                     onOpened: source => page.openPicture(source)
+                }
+            }
+            Component {
+                id: friendRow
+                WallFriendRow {
+                    friend: row.modelData
+                    first: row.index === 0
+                    onProfileRequested: userId => page.openProfile(userId)
+                }
+            }
+            Component {
+                id: groupRow
+                WallGroupRow {
+                    group: row.modelData
+                    first: row.index === 0
+                    onWallRequested: group => page.openGroupWall(group)
                 }
             }
         }
@@ -148,6 +172,26 @@ SnackBarHost {
                 width: parent.width
                 iconName: "image"
                 text: "Chưa có hình ảnh nào trên trang cá nhân"
+            }
+            Column {
+                x: page.contentX
+                width: page.contentWidth
+                visible: page.currentTab === 2 && people.count === 0
+                topPadding: 12
+                spacing: 8
+                WallEmptyTab {
+                    objectName: controller.isMe ? "wallNoFriends" : "wallNoGroups"
+                    width: parent.width
+                    iconName: controller.isMe ? "group" : "groups"
+                    text: controller.isMe ? "Chưa có danh bạ bạn bè trên Tessaly" : "Chưa có nhóm trò chuyện chung nào"
+                }
+                WallButton {
+                    visible: controller.isMe
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    iconName: "person_add"
+                    text: "Tìm bạn bè & Tin nhắn mới"
+                    onClicked: AppRouter.push("/contacts")
+                }
             }
             Item { width: 1; height: 60 }
         }
@@ -178,20 +222,6 @@ SnackBarHost {
             onPhotoOpened: source => page.openPicture(source)
             onTabRequested: index => page.currentTab = index
             onGroupOpened: group => AppRouter.push(group.chatPath)
-        }
-    }
-    Component {
-        id: friendsTab
-        WallFriendsTab {
-            wall: controller
-            onProfileRequested: userId => page.openProfile(userId)
-        }
-    }
-    Component {
-        id: groupsTab
-        WallGroupsTab {
-            wall: controller
-            onWallRequested: group => page.openGroupWall(group)
         }
     }
     Component {

@@ -90,122 +90,142 @@ Rectangle {
             }
         }
 
-        Flickable {
+        // The other sessions are the list's lines, made only in sight; this
+        // device and the headings above them are its header.
+        ListView {
             id: list
             objectName: "sessionsList"
             visible: !controller.loading && controller.errorText.length === 0
             anchors.fill: parent
-            contentHeight: column.implicitHeight + 32
             clip: true
+            spacing: 12
+            reuseItems: true
+            // No current line: the view would give it the keyboard.
+            onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
             // Pulling the list down reloads it.
-            onDragEnded: if (contentY < -72) controller.load()
+            onDragEnded: if (contentY - originY < -72) controller.load()
 
-            ColumnLayout {
-                id: column
-                width: Math.min(list.width - 32, 860)
-                x: (list.width - width) / 2
-                y: 16
-                spacing: 12
+            // What the header's widgets take as their controller, a name of their own.
+            readonly property var sessions: controller
+            readonly property real columnWidth: Math.min(width - 32, 860)
+            readonly property real columnX: (width - columnWidth) / 2
 
-                Rectangle {
-                    objectName: "unverifiedWarning"
-                    visible: controller.unverifiedCount > 0
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: warningRow.implicitHeight + 24
-                    radius: 12
-                    color: "#FFF8E1"
-                    border.color: "#FFB300"
-                    RowLayout {
-                        id: warningRow
-                        anchors.fill: parent
-                        anchors.margins: 12
-                        spacing: 12
-                        VeskaIcon { width: 24; height: 24; name: "warning"; color: "#FFA000" }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
-                            Text {
-                                objectName: "unverifiedWarningTitle"
+            model: KeyedRows {
+                keyField: "deviceId"
+                rows: controller.otherSessions
+            }
+            delegate: OtherSessionCard {
+                required property var modelData
+                x: list.columnX
+                width: list.columnWidth
+                session: modelData
+                selectionMode: controller.selectionMode
+                removalRunning: controller.removalRunning
+                onToggle: controller.toggleSelection(modelData.deviceId)
+                onRename: dialogs.rename(modelData.deviceId, modelData.displayName)
+                onShowKeys: keySheet.show(modelData)
+                onVerify: root.verify(modelData.deviceId)
+                onSignOut: controller.removeSession(modelData.deviceId)
+            }
+
+            header: Item {
+                width: list.width
+                implicitHeight: top.implicitHeight + 16 + list.spacing
+                ColumnLayout {
+                    id: top
+                    width: list.columnWidth
+                    x: list.columnX
+                    y: 16
+                    spacing: 12
+                    Rectangle {
+                        objectName: "unverifiedWarning"
+                        visible: controller.unverifiedCount > 0
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: warningRow.implicitHeight + 24
+                        radius: 12
+                        color: "#FFF8E1"
+                        border.color: "#FFB300"
+                        RowLayout {
+                            id: warningRow
+                            anchors.fill: parent
+                            anchors.margins: 12
+                            spacing: 12
+                            VeskaIcon { width: 24; height: 24; name: "warning"; color: "#FFA000" }
+                            ColumnLayout {
                                 Layout.fillWidth: true
-                                wrapMode: Text.Wrap
-                                text: "Có " + controller.unverifiedCount + " thiết bị chưa xác thực bảo mật"
-                                textFormat: Text.PlainText
-                                color: "#8D6E00"
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 14
-                                font.bold: true
-                            }
-                            Text {
-                                Layout.fillWidth: true
-                                wrapMode: Text.Wrap
-                                text: "Hãy xác thực chéo giữa các thiết bị để đảm bảo an toàn mã hóa đầu cuối E2EE."
-                                color: "#8D6E00"
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 12
+                                spacing: 2
+                                Text {
+                                    objectName: "unverifiedWarningTitle"
+                                    Layout.fillWidth: true
+                                    wrapMode: Text.Wrap
+                                    text: "Có " + controller.unverifiedCount + " thiết bị chưa xác thực bảo mật"
+                                    textFormat: Text.PlainText
+                                    color: "#8D6E00"
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 14
+                                    font.bold: true
+                                }
+                                Text {
+                                    Layout.fillWidth: true
+                                    wrapMode: Text.Wrap
+                                    text: "Hãy xác thực chéo giữa các thiết bị để đảm bảo an toàn mã hóa đầu cuối E2EE."
+                                    color: "#8D6E00"
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 12
+                                }
                             }
                         }
                     }
-                }
 
-                SessionSectionHeader {
-                    visible: controller.currentSession.deviceId !== undefined
-                    text: "THIẾT BỊ NÀY"
-                }
-                CurrentSessionCard {
-                    objectName: "currentSessionCard"
-                    visible: controller.currentSession.deviceId !== undefined
-                    Layout.fillWidth: true
-                    session: controller.currentSession
-                    userId: controller.accountUserId
-                    homeserver: controller.homeserverText
-                    encryption: controller.encryptionText
-                    keySyncRunning: controller.keySyncRunning
-                    onCopyId: controller.copy(session.deviceId, "Đã sao chép ID thiết bị này!", 2000)
-                    onRename: dialogs.rename(session.deviceId, session.displayName)
-                    onShowKeys: keySheet.show(session)
-                    onSyncKeys: controller.syncDeviceKeys()
-                }
-
-                RowLayout {
-                    Layout.fillWidth: true
                     SessionSectionHeader {
-                        objectName: "otherSessionsHeader"
+                        visible: controller.currentSession.deviceId !== undefined
+                        text: "THIẾT BỊ NÀY"
+                    }
+                    CurrentSessionCard {
+                        objectName: "currentSessionCard"
+                        visible: controller.currentSession.deviceId !== undefined
                         Layout.fillWidth: true
-                        text: "CÁC PHIÊN ĐĂNG NHẬP KHÁC (" + controller.otherSessions.length + ")"
+                        session: controller.currentSession
+                        userId: controller.accountUserId
+                        homeserver: controller.homeserverText
+                        encryption: controller.encryptionText
+                        keySyncRunning: controller.keySyncRunning
+                        onCopyId: controller.copy(session.deviceId, "Đã sao chép ID thiết bị này!", 2000)
+                        onRename: dialogs.rename(session.deviceId, session.displayName)
+                        onShowKeys: keySheet.show(session)
+                        onSyncKeys: controller.syncDeviceKeys()
                     }
-                    SessionBulkActions {
-                        visible: controller.otherSessions.length > 0
-                        controller: controller
-                    }
-                }
 
-                SessionSelectionToolbar {
-                    visible: controller.selectionMode && controller.otherSessions.length > 0
-                    Layout.fillWidth: true
-                    controller: controller
-                }
-
-                Repeater {
-                    model: controller.otherSessions
-                    OtherSessionCard {
-                        required property var modelData
+                    RowLayout {
                         Layout.fillWidth: true
-                        session: modelData
-                        selectionMode: controller.selectionMode
-                        removalRunning: controller.removalRunning
-                        onToggle: controller.toggleSelection(modelData.deviceId)
-                        onRename: dialogs.rename(modelData.deviceId, modelData.displayName)
-                        onShowKeys: keySheet.show(modelData)
-                        onVerify: root.verify(modelData.deviceId)
-                        onSignOut: controller.removeSession(modelData.deviceId)
+                        SessionSectionHeader {
+                            objectName: "otherSessionsHeader"
+                            Layout.fillWidth: true
+                            text: "CÁC PHIÊN ĐĂNG NHẬP KHÁC (" + controller.otherSessions.length + ")"
+                        }
+                        SessionBulkActions {
+                            visible: controller.otherSessions.length > 0
+                            controller: list.sessions
+                        }
+                    }
+
+                    SessionSelectionToolbar {
+                        visible: controller.selectionMode && controller.otherSessions.length > 0
+                        Layout.fillWidth: true
+                        controller: list.sessions
                     }
                 }
-
+            }
+            footer: Item {
+                width: list.width
+                height: noOthers.visible ? noOthers.height + 16 : 16
                 Rectangle {
+                    id: noOthers
                     objectName: "noOtherSessions"
                     visible: controller.otherSessions.length === 0
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 120
+                    x: list.columnX
+                    width: list.columnWidth
+                    height: 120
                     radius: 12
                     color: Theme.surface
                     border.color: Theme.border

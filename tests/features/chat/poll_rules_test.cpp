@@ -1,6 +1,7 @@
 #include "features/chat/polls_tasks/poll_card_rules.h"
 #include "features/chat/polls_tasks/poll_draft.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace tessaly::features::chat {
@@ -143,6 +144,30 @@ TEST(PollCardRulesTest, CountsAreVotersWhileTheBarsAreSharesOfAllVotes)
     EXPECT_EQ(pollCountLine(poll), QStringLiteral("3 người tham gia (Ẩn danh)"));
     EXPECT_EQ(pollMetaLine(poll), QStringLiteral("Kết thúc lúc 18:00 06/05/2026 • Chọn nhiều phương án"));
     EXPECT_DOUBLE_EQ(pollOptionShare(pollOf(1, {optionOf("a")}), optionOf("a")), 0.0);
+}
+
+TEST(PollCardRulesTest, TheVotersSheetHasEachOptionThenItsNamedVotersEachLineWithAKeyOfItsOwn)
+{
+    // A name may be missing; the same user under two options is two lines.
+    PollOption shortOfNames = optionOf("b", {QStringLiteral("@x:hs"), QStringLiteral("@y:hs")});
+    shortOfNames.voterNames = {QStringLiteral("X")};
+    MatrixPoll poll = pollOf(2, {optionOf("a", {QStringLiteral("@x:hs")}), shortOfNames, optionOf("c")});
+    auto linesOf = [](const MatrixPoll& of) {
+        QStringList lines;
+        QSet<QString> keys;
+        for (const QVariant& line : pollVoterLines(of)) {
+            const QVariantMap map = line.toMap();
+            lines << map.value("kind").toString() + u' ' + map.value("text").toString() + u' '
+                         + map.value("votesLabel").toString() + u' ' + map.value("at").toString();
+            keys.insert(map.value("key").toString());
+        }
+        EXPECT_EQ(keys.size(), lines.size());
+        return lines;
+    };
+    EXPECT_EQ(linesOf(poll), (QStringList{"option A 1 phiếu 0", "voter @x:hs  0", "option B 2 phiếu 1", "voter X  1",
+                                          "option C 0 phiếu 2"}));
+    poll.isAnonymous = true;
+    EXPECT_EQ(linesOf(poll), (QStringList{"option A 1 phiếu 0", "option B 2 phiếu 1", "option C 0 phiếu 2"}));
 }
 
 } // namespace

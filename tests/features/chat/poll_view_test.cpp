@@ -1,5 +1,7 @@
 #include "features/chat/polls_tasks/create_poll_controller.h"
 #include "tests/features/chat/qml_scene_fixture.h"
+#include "tests/support/list_view_lines.h"
+#include "tests/support/quick_items.h"
 
 #include <QJsonDocument>
 
@@ -21,19 +23,19 @@ SnackBarHost {
 }
 )";
 
-QString pollJson(int options, bool anonymous, int maxSelections)
+// The first two options have the voters, by name.
+QString pollJson(int options, bool anonymous, int maxSelections,
+                 const QStringList& names = {QStringLiteral("An"), QStringLiteral("Bình")})
 {
+    QStringList ids;
+    for (int i = 0; i < names.size(); ++i)
+        ids << QStringLiteral("@voter%1:hs").arg(i);
     QVariantList list;
-    for (int i = 1; i <= options; ++i) {
-        QStringList voters;
-        if (i <= 2)
-            voters = {QStringLiteral("@an:hs"), QStringLiteral("@binh:hs")};
+    for (int i = 1; i <= options; ++i)
         list.append(QVariantMap{{QStringLiteral("id"), QStringLiteral("opt_%1").arg(i)},
                                 {QStringLiteral("text"), QStringLiteral("Phương án số %1").arg(i)},
-                                {QStringLiteral("voterIds"), voters},
-                                {QStringLiteral("voterNames"), i <= 2 ? QStringList{QStringLiteral("An"), QStringLiteral("Bình")}
-                                                                       : QStringList{}}});
-    }
+                                {QStringLiteral("voterIds"), i <= 2 ? ids : QStringList{}},
+                                {QStringLiteral("voterNames"), i <= 2 ? names : QStringList{}}});
     const QVariantMap poll{{QStringLiteral("id"), QStringLiteral("p1")},
                            {QStringLiteral("question"), QStringLiteral("Chọn ngày họp nhóm?")},
                            {QStringLiteral("options"), list},
@@ -148,6 +150,36 @@ TEST_F(PollViewTest, AnAnonymousPollCountsParticipantsAndNeverNamesThem)
     QQuickItem* voters = contentOf(popup(QStringLiteral("pollVotersDialog"), card));
     ASSERT_NE(voters, nullptr);
     EXPECT_EQ(find(QStringLiteral("pollVoterNameText"), voters), nullptr);
+}
+
+// Hundreds of voters: the sheet makes the names in sight only and scrolls
+// down to the last voter of the last option.
+TEST_F(PollViewTest, TheVotersOfABigGroupAreMadeOnlyInSight)
+{
+    QStringList names;
+    for (int i = 0; i < 500; ++i)
+        names << QStringLiteral("Nhân viên %1").arg(i, 3, 10, QLatin1Char('0'));
+    QQuickItem* card = item("sixOptions");
+    card->setProperty("pollJson", pollJson(2, false, 1, names));
+    settle();
+    EXPECT_EQ(text("pollCountLine", card), QStringLiteral("500 người bình chọn  ›"));
+    click(item("pollCountLine", card));
+    QQuickItem* voters = contentOf(popup(QStringLiteral("pollVotersDialog"), card));
+    ASSERT_NE(voters, nullptr);
+    QQuickItem* list = item("pollVoterList", voters);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->property("count").toInt(), 1002);
+    EXPECT_EQ(text("pollVoterCount_0Text", voters), QStringLiteral("500 phiếu"));
+    EXPECT_LT(tessaly::testing::madeLineCount(list), 100);
+    EXPECT_EQ(text("pollVoterNameText", tessaly::testing::madeLine(list, 1)), QStringLiteral("Nhân viên 000"));
+
+    ASSERT_TRUE(tessaly::testing::scrollToEnd(list));
+    settle();
+    EXPECT_LT(tessaly::testing::madeLineCount(list), 100);
+    QQuickItem* last = tessaly::testing::madeLine(list, 1001);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(text("pollVoterNameText", last), QStringLiteral("Nhân viên 499"));
+    EXPECT_TRUE(tessaly::testing::drawnOnTop(view_.window(), item("pollVoterName", last)));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "tests/features/chat/qml_scene_fixture.h"
+#include "tests/support/list_view_lines.h"
+#include "tests/support/quick_items.h"
 
 #include <QJSValue>
 
@@ -180,6 +182,32 @@ TEST_F(ChatRoomToolsViewTest, TheAddMemberDialogOffersPeopleTheTypedAccountAndOn
     EXPECT_FALSE(fake("dialog")->property("opened").toBool()) << "the outcome closes the dialog";
 }
 
+// Hundreds chosen: the chips in sight are made, and the row scrolls to the last.
+TEST_F(ChatRoomToolsViewTest, TheAddMemberDialogMakesOnlyTheChipsOfTheChosenInSight)
+{
+    show(kAddMemberFake);
+    open("dialog");
+    QVariantList chosen;
+    for (int i = 0; i < 500; ++i)
+        chosen << QVariantMap{{u"userId"_s, u"@nv%1:hs"_s.arg(i)}, {u"name"_s, u"Nhân viên %1"_s.arg(i)},
+                              {u"avatarUrl"_s, QString()}};
+    set("fake", "selectedRows", chosen);
+    EXPECT_EQ(buttonText(u"smartAddMemberInvite"_s), u"Mời vào phòng (500)"_s);
+    QQuickItem* chips = item(u"smartAddMemberChips"_s);
+    ASSERT_NE(chips, nullptr);
+    EXPECT_EQ(chips->property("count").toInt(), 500);
+    EXPECT_LT(tessaly::testing::madeLineCount(chips), 100);
+    EXPECT_EQ(text(u"smartAddMemberChipName"_s, item(u"smartAddMemberChip_0"_s)), u"Nhân viên 0"_s);
+
+    ASSERT_TRUE(tessaly::testing::scrollToEnd(chips));
+    settle();
+    QQuickItem* last = tessaly::testing::madeLine(chips, 499);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(text(u"smartAddMemberChipName"_s, last), u"Nhân viên 499"_s);
+    EXPECT_TRUE(tessaly::testing::drawnOnTop(view_.window(), last));
+    EXPECT_LT(tessaly::testing::madeLineCount(chips), 100);
+}
+
 const QString kSettingsFake = uR"qml(
 Item {
     QtObject {
@@ -315,7 +343,7 @@ Item {
     EXPECT_EQ(text(u"groupInfoPersonId"_s, item(u"groupInfoInvited_0"_s)), u"@chi:hs"_s);
     EXPECT_EQ(text(u"groupInfoPersonRole"_s, item(u"groupInfoInvited_0"_s)), u"Đã được mời, chưa tham gia"_s);
     EXPECT_EQ(find(u"groupInfoMembers_2"_s, scene_), nullptr) << "the invited user is no member";
-    EXPECT_FALSE(shown(item(u"groupInfoBanned"_s)));
+    EXPECT_FALSE(shown(find(u"groupInfoBanned"_s, scene_)));
     shoot(u"group_info"_s);
 
     click(item(u"groupInfoLoadAll"_s));
@@ -327,6 +355,65 @@ Item {
     set("fake", "error", u"Không thể tải danh sách thành viên. Vui lòng thử lại."_s);
     EXPECT_TRUE(shown(item(u"groupInfoError"_s)));
     EXPECT_TRUE(item(u"groupInfoLoadAll"_s)->isEnabled());
+}
+
+// Hundreds of members: the page makes the lines in sight, and scrolls down
+// to the last banned user under the headings.
+TEST_F(ChatRoomToolsViewTest, GroupInfoOfABigGroupMakesOnlyTheLinesInSight)
+{
+    show(uR"qml(
+Item {
+    QtObject {
+        id: fake
+        objectName: "fake"
+        property string title: "Toàn công ty"
+        property string subtitle
+        property string memberLabel: "500 thành viên"
+        property bool offersFullLoad: false
+        property string loadedLine
+        property bool loading: false
+        property string error
+        property var members: []
+        property var invited: ["@chi:hs"]
+        property var banned: ["@x:hs", "@y:hs"]
+        function loadFullMembers() {}
+    }
+    GroupInfoScreen { anchors.fill: parent; controller: fake }
+}
+)qml"_s);
+    QStringList members;
+    for (int i = 0; i < 500; ++i)
+        members << u"@nv%1:hs"_s.arg(i, 3, 10, QLatin1Char('0'));
+    set("fake", "members", members);
+    QQuickItem* list = item(u"groupInfoList"_s);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->property("count").toInt(), 505);
+    EXPECT_LT(tessaly::testing::madeLines(list, u"groupInfoMembers_"_s).size(), 100);
+    EXPECT_TRUE(tessaly::testing::madeLines(list, u"groupInfoMembers_"_s).contains(u"0"_s));
+
+    ASSERT_TRUE(tessaly::testing::scrollToEnd(list));
+    settle();
+    const auto banned = tessaly::testing::madeLines(list, u"groupInfoBanned_"_s);
+    ASSERT_TRUE(banned.contains(u"1"_s));
+    EXPECT_EQ(text(u"groupInfoPersonId"_s, banned.value(u"1"_s)), u"@y:hs"_s);
+    EXPECT_TRUE(tessaly::testing::drawnOnTop(view_.window(), item(u"groupInfoPersonId"_s, banned.value(u"1"_s))));
+    EXPECT_EQ(text(u"groupInfoInvited"_s), u"Đã mời (1)"_s);
+    EXPECT_EQ(text(u"groupInfoBanned"_s), u"Đã bị chặn (2)"_s);
+    EXPECT_EQ(text(u"groupInfoPersonId"_s, tessaly::testing::madeLines(list, u"groupInfoMembers_"_s).value(u"499"_s)),
+              u"@nv499:hs"_s);
+
+    // A member who joins adds a line; the lines in sight are kept, not made again.
+    const auto before = tessaly::testing::madeLines(list, u"groupInfoMembers_"_s);
+    members << u"@nv500:hs"_s;
+    set("fake", "members", members);
+    EXPECT_EQ(list->property("count").toInt(), 506);
+    int kept = 0;
+    for (auto [at, line] : tessaly::testing::madeLines(list, u"groupInfoMembers_"_s).asKeyValueRange())
+        if (before.contains(at)) {
+            EXPECT_EQ(line, before.value(at)) << at.toStdString();
+            ++kept;
+        }
+    EXPECT_GT(kept, 0);
 }
 
 const QString kPinnedFake = uR"qml(

@@ -3,7 +3,9 @@
 #include "features/contacts/screens/add_friend_controller.h"
 #include "shared/widgets/qr/qr_code_item.h"
 #include "tests/features/contacts/friends_scene_fixture.h"
+#include "tests/support/list_view_lines.h"
 #include "tests/support/next_turn.h"
+#include "tests/support/quick_items.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -310,6 +312,37 @@ TEST_F(AddFriendScreenTest, AResultsAvatarOpensTheProfileAndItsProfileButtonTheW
     auto* router = view_.engine().singletonInstance<app::AppRouter*>(qmlTypeId("Tessaly.App", 1, 0, "AppRouter"));
     ASSERT_NE(router, nullptr);
     EXPECT_EQ(router->location(), QStringLiteral("/social-profile/%40binh%3Aexample.org"));
+}
+
+// A search over a big organisation: the found users in sight are made, and
+// the page scrolls down to the last of them, beside the QR card on a wide window.
+TEST_F(AddFriendScreenTest, HundredsOfFoundUsersMakeOnlyTheCardsInSight)
+{
+    ASSERT_NO_FATAL_FAILURE(resize({1000, 800}));
+    type(QStringLiteral("nguyen"));
+    advance(350);
+    QList<MatrixProfile> found;
+    for (int i = 0; i < 500; ++i)
+        found.append({.userId = QStringLiteral("@nguyen%1:example.org").arg(i),
+                      .displayName = QStringLiteral("Nguyễn %1").arg(i)});
+    searches_.release(QStringLiteral("nguyen"), found);
+    ASSERT_TRUE(awaitSearching(false));
+    EXPECT_EQ(text(QStringLiteral("addFriendResultsHeading")), QStringLiteral("Kết quả tìm kiếm (500)"));
+    QQuickItem* list = item(QStringLiteral("addFriendScroller"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->property("count").toInt(), 500);
+    EXPECT_LT(tessaly::testing::madeLineCount(list), 100);
+    EXPECT_TRUE(isShown(QStringLiteral("ownQrCard")));
+    EXPECT_TRUE(isShown(QStringLiteral("addFriendResult_@nguyen0:example.org")));
+
+    ASSERT_TRUE(tessaly::testing::scrollToEnd(list));
+    settle();
+    QQuickItem* last = tessaly::testing::madeLines(list, QStringLiteral("addFriendResult_")).value(
+        QStringLiteral("@nguyen499:example.org"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(text(QStringLiteral("resultName"), last), QStringLiteral("Nguyễn 499"));
+    EXPECT_TRUE(tessaly::testing::drawnOnTop(view_.window(), last));
+    EXPECT_LT(tessaly::testing::madeLineCount(list), 100);
 }
 
 } // namespace

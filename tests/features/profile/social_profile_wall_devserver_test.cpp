@@ -1,9 +1,12 @@
 #include "core/feed/feed_notifier.h"
+#include "core/rooms/matrix_room_service.h"
 #include "features/profile/wall/social_profile_controller.h"
 #include "tests/core/matrix/social/social_devserver_fixture.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/support/cover_photo_server.h"
+#include "tests/support/list_view_lines.h"
 #include "tests/support/png_bytes.h"
+#include "tests/support/quick_items.h"
 
 #include <QQuickItem>
 #include <QUrl>
@@ -204,6 +207,40 @@ TEST_F(SocialProfileWallScene, AColleaguesWallCountsHisFollowersAndFollowsAndOnl
     EXPECT_EQ(wall()->wallPostIds().count(binhPost), 1) << "one copy once the wall is joined";
     // The narrow layout the screenshots left.
     EXPECT_TRUE(until([&] { return shown(find(QStringLiteral("profile_post_") + binhPost, scene_)); }));
+}
+
+// Hundreds of direct chats: the own wall's friends tab makes the lines in
+// sight only and scrolls down to the last friend.
+TEST_F(SocialProfileWallScene, HundredsOfFriendsMakeOnlyTheLinesInSight)
+{
+    constexpr int kFriends = 200;
+    for (int i = 0; i < kFriends; ++i) {
+        const QString peer = tessaly::testing::registerPeerAccount(
+            server_.url().toString(), QString::fromStdString(tessaly::testing::uniqueLocalpart("ban")), kColleaguePassword);
+        ASSERT_FALSE(peer.isEmpty());
+        awaitTask(client().api()->createRoom(Json{{"is_direct", true},
+                                                  {"preset", "trusted_private_chat"},
+                                                  {"invite", Json::array({peer.toStdString()})}}));
+    }
+    // The chats the wall reads its friends from, as the app holds them.
+    core::MatrixRoomService::instance(core::MatrixService::instance());
+    showWall(QString());
+    click(item(QStringLiteral("wallTab2")));
+    ASSERT_TRUE(until([&] { return wall()->friends().size() == kFriends; })) << wall()->friends().size();
+    settle();
+    QQuickItem* list = item(QStringLiteral("wallList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->property("count").toInt(), kFriends);
+    EXPECT_LT(tessaly::testing::madeLineCount(list), 100);
+    EXPECT_FALSE(shown(find(QStringLiteral("wallNoFriends"), scene_)));
+
+    ASSERT_TRUE(tessaly::testing::scrollToEnd(list));
+    settle();
+    const QVariantMap last = wall()->friends().constLast().toMap();
+    QQuickItem* row = tessaly::testing::madeLines(list, QStringLiteral("wallFriend_")).value(last.value("userId").toString());
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(tessaly::testing::drawnOnTop(view_.window(), row));
+    EXPECT_LT(tessaly::testing::madeLineCount(list), 100);
 }
 
 } // namespace

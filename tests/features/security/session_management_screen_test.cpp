@@ -1,6 +1,7 @@
 #include "features/security/screens/session_management_controller.h"
 #include "tests/features/security/security_screen_fixture.h"
 #include "tests/support/await_ceiling.h"
+#include "tests/support/list_view_lines.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -29,24 +30,32 @@ protected:
         SecurityScreenTest::TearDown();
     }
 
-    // A further session of the account; its device id.
-    QString loginDevice(const QString& name)
+    // Further sessions of the account, logged in side by side; their device ids.
+    QStringList loginDevices(const QStringList& names)
     {
-        auto login = [](QUrl base, QString user, QString password, QString device) -> QCoro::Task<QString> {
+        auto login = [](QUrl base, QString user, QString password, QStringList names) -> QCoro::Task<QStringList> {
             QNetworkAccessManager network;
             base.setPath(QStringLiteral("/_matrix/client/v3/login"));
             QNetworkRequest request(base);
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-            const QJsonObject body{{QStringLiteral("type"), QStringLiteral("m.login.password")},
-                                   {QStringLiteral("user"), user},
-                                   {QStringLiteral("password"), password},
-                                   {QStringLiteral("initial_device_display_name"), device}};
-            std::unique_ptr<QNetworkReply> reply(network.post(request, QJsonDocument(body).toJson()));
-            co_await qCoro(reply.get()).waitForFinished();
-            co_return QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("device_id")).toString();
+            std::vector<std::unique_ptr<QNetworkReply>> replies;
+            for (const QString& device : names) {
+                const QJsonObject body{{QStringLiteral("type"), QStringLiteral("m.login.password")},
+                                       {QStringLiteral("user"), user},
+                                       {QStringLiteral("password"), password},
+                                       {QStringLiteral("initial_device_display_name"), device}};
+                replies.emplace_back(network.post(request, QJsonDocument(body).toJson()));
+            }
+            QStringList ids;
+            for (const auto& reply : replies) {
+                co_await qCoro(reply.get()).waitForFinished();
+                ids << QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("device_id")).toString();
+            }
+            co_return ids;
         };
-        return awaitTask(login(server_.url(), user_, kSessionsPassword, name));
+        return awaitTask(login(server_.url(), user_, kSessionsPassword, names));
     }
+    QString loginDevice(const QString& name) { return loginDevices({name}).value(0); }
 
     SessionManagementController* openScreen()
     {
@@ -198,6 +207,36 @@ TEST_F(SessionManagementScreenTest, SignsOutAllOtherSessionsAndCountsThoseSent)
     controller->removeUnverifiedSessions();
     ASSERT_TRUE(waitUntil(controller, &SessionManagementController::changed, [&] { return !controller->removalRunning(); }));
     EXPECT_EQ(snackBarMessage(), QStringLiteral("Không có thiết bị chưa xác thực nào."));
+}
+
+// Hundreds of sessions: the list makes the cards in sight only and scrolls
+// down to the last one.
+TEST_F(SessionManagementScreenTest, HundredsOfSessionsMakeOnlyTheCardsInSight)
+{
+    QStringList names;
+    for (int i = 0; i < 500; ++i)
+        names << QStringLiteral("Máy %1").arg(i, 3, 10, QLatin1Char('0'));
+    const QStringList devices = loginDevices(names);
+    ASSERT_FALSE(devices.contains(QString()));
+    auto* controller = openScreen();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(otherIds(controller).size(), 500);
+    settle();
+    EXPECT_EQ(text(QStringLiteral("otherSessionsHeader")), QStringLiteral("CÁC PHIÊN ĐĂNG NHẬP KHÁC (500)"));
+    QQuickItem* list = anywhere(QStringLiteral("sessionsList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->property("count").toInt(), 500);
+    EXPECT_LT(madeLines(list, QStringLiteral("otherSession_")).size(), 100);
+    EXPECT_FALSE(madeLines(list, QStringLiteral("otherSession_")).isEmpty());
+
+    ASSERT_TRUE(tessaly::testing::scrollToEnd(list));
+    settle();
+    const QString last = otherIds(controller).constLast();
+    QQuickItem* card = madeLines(list, QStringLiteral("otherSession_")).value(last);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(drawnOnTop(view_.window(), card));
+    EXPECT_EQ(findItem(card, QStringLiteral("sessionName"))->property("text").toString(), nameOf(controller, last));
+    EXPECT_LT(madeLines(list, QStringLiteral("otherSession_")).size(), 100);
 }
 
 } // namespace
