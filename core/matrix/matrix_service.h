@@ -161,7 +161,8 @@ private:
     QCoro::Task<void> failLogin(std::exception_ptr error, std::optional<QString> previousUser);
     QCoro::Task<void> rollbackToPreviousSession(QString userId);
     QCoro::Task<void> migrateSessionToIsolatedDatabase(MatrixCredentials credentials);
-    QCoro::Task<void> moveToOwnDatabase(MatrixCredentials credentials);
+    // Starts the signed-in session in the database of the user the server named.
+    QCoro::Task<void> startOwnSession(MatrixCredentials credentials);
     QCoro::Task<void> replaceClientForAccount(QString userId);
     QCoro::Task<void> revokeTokenDirectly(QString accessToken, QString homeserver);
     QCoro::Task<void> purgeUserLocalData(QString userId, std::optional<QString> homeserverUrl);
