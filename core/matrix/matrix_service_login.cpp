@@ -298,7 +298,7 @@ QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString logi
     co_return false;
 }
 
-QCoro::Task<void> MatrixService::migrateSessionToIsolatedDatabase(MatrixCredentials credentials)
+QCoro::Task<void> MatrixService::migrateSessionToIsolatedDatabase(MatrixCredentials credentials, bool keepAccountKeys)
 {
     auto& store = MatrixSecureStore::shared();
     const QString userId = credentials.userId();
@@ -347,7 +347,7 @@ QCoro::Task<void> MatrixService::migrateSessionToIsolatedDatabase(MatrixCredenti
         } catch (const std::exception& error) {
             debugConsole(QStringLiteral("⚠️ Error clearing stale isolated database: ") + errorText(error));
         }
-        if (!carried) {
+        if (!carried && !keepAccountKeys) {
             try {
                 co_await store.clearEncryptionKeys(userId);
             } catch (const std::exception&) {
@@ -377,7 +377,7 @@ QCoro::Task<void> MatrixService::startOwnSession(MatrixCredentials credentials)
     // user; when they differ, restore and purge look for the user's own file,
     // so the session starts there, its first sync and key upload only once.
     if (databaseName_ != dbNameForUser(credentials.userId(), credentials.homeserver()))
-        co_await migrateSessionToIsolatedDatabase(credentials);
+        co_await migrateSessionToIsolatedDatabase(credentials, true);
     else
         co_await client_->init(clientSessionOf(credentials, std::nullopt));
 }
