@@ -10,6 +10,20 @@ namespace {
 
 constexpr std::size_t kKept = 10000;
 
+// The users a key query names; none for any other request.
+std::vector<std::string> queriedUsers(const HttpRequest& request)
+{
+    std::vector<std::string> users;
+    if (request.method != "POST" || !request.path.endsWith("/keys/query"))
+        return users;
+    const Json body = Json::parse(request.body.toStdString(), nullptr, false);
+    if (!body.is_object() || !body.contains("device_keys") || !body["device_keys"].is_object())
+        return users;
+    for (const auto& [userId, devices] : body["device_keys"].items())
+        users.push_back(userId);
+    return users;
+}
+
 } // namespace
 
 void RequestLog::note(const HttpRequest& request)
@@ -18,7 +32,7 @@ void RequestLog::note(const HttpRequest& request)
         return;
     // Only whether a position was named: the query may carry more than a test needs to see.
     const bool since = QUrlQuery(QString::fromLatin1(request.query)).hasQueryItem(QStringLiteral("since"));
-    entries_.push_back({request.method, request.path, since, steadyNowMs()});
+    entries_.push_back({request.method, request.path, since, steadyNowMs(), queriedUsers(request)});
     if (entries_.size() > kKept)
         entries_.pop_front();
 }
@@ -31,7 +45,8 @@ void RequestLog::addRoutes(Router& router)
             requests.push_back({{"method", entry.method.toStdString()},
                                 {"path", QByteArray::fromPercentEncoding(entry.path).toStdString()},
                                 {"since", entry.since},
-                                {"at_ms", entry.atMs}});
+                                {"at_ms", entry.atMs},
+                                {"queried", entry.queried}});
         return Reply::json({{"requests", std::move(requests)}});
     });
 }

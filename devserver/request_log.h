@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace tessaly::devserver {
 
@@ -15,9 +17,9 @@ class RequestLog {
 public:
     // The test hooks themselves are left out.
     void note(const HttpRequest& request);
-    // GET /_devserver/requests/v1/log: {"requests": [{"method", "path", "since", "at_ms"}]},
+    // GET /_devserver/requests/v1/log: {"requests": [{"method", "path", "since", "at_ms", "queried"}]},
     // "since" telling whether a sync named a position to continue from, "at_ms" when it
-    // arrived on the server's steady clock.
+    // arrived on the server's steady clock, "queried" the users a key query asked about.
     void addRoutes(Router& router);
 
 private:
@@ -26,6 +28,7 @@ private:
         QByteArray path;
         bool since = false;
         std::int64_t atMs = 0;
+        std::vector<std::string> queried;
     };
     // The newest ones: a long-running server keeps no more.
     std::deque<Entry> entries_;

@@ -48,6 +48,15 @@ inline const std::string& ownUserParam(const RequestContext& context)
     return id;
 }
 
+// The room of the path, which the requesting user has joined.
+inline Room& joinedRoom(ServerState& state, const RequestContext& context)
+{
+    Room& room = state.rooms.requireVisible(roomIdParam(context), context.userId);
+    if (state.rooms.membership(room, context.userId) != "join")
+        forbidden("You are not joined to this room.");
+    return room;
+}
+
 // An event as a given device sees it: its own sends carry the transaction id.
 inline Json clientEvent(const Event& event, const std::string& userId, const std::string& deviceId)
 {

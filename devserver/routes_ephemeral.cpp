@@ -24,14 +24,6 @@ void setReceipt(ServerState& state, Room& room, const std::string& userId, const
     room.receipts[userId][type + "|" + threadId] = {eventId, state.ids.nowMs(), state.advance(), threadId};
 }
 
-Room& joinedRoom(ServerState& state, const RequestContext& c)
-{
-    Room& room = state.rooms.requireVisible(roomIdParam(c), c.userId);
-    if (state.rooms.membership(room, c.userId) != "join")
-        forbidden("You are not joined to this room.");
-    return room;
-}
-
 Reply typing(ServerState& state, RequestContext& c)
 {
     if (userIdParam(c) != c.userId)

@@ -5,14 +5,6 @@
 namespace tessaly::devserver {
 namespace {
 
-Room& joinedRoom(ServerState& state, const RequestContext& context)
-{
-    Room& room = state.rooms.requireVisible(roomIdParam(context), context.userId);
-    if (state.rooms.membership(room, context.userId) != "join")
-        forbidden("You are not joined to this room.");
-    return room;
-}
-
 Reply join(ServerState& state, const std::string& target, const std::string& userId)
 {
     std::string roomId = target;

@@ -160,8 +160,12 @@ private:
     QCoro::Task<void> loadUserServices(QString userId);
     QCoro::Task<void> failLogin(std::exception_ptr error, std::optional<QString> previousUser);
     QCoro::Task<void> rollbackToPreviousSession(QString userId);
-    QCoro::Task<void> migrateSessionToIsolatedDatabase(MatrixCredentials credentials);
-    QCoro::Task<void> moveToOwnDatabase(MatrixCredentials credentials);
+    // A database left by another device of the user is cleared; its key
+    // material too unless keepAccountKeys, when the new device's encryption
+    // takes the old store over with them.
+    QCoro::Task<void> migrateSessionToIsolatedDatabase(MatrixCredentials credentials, bool keepAccountKeys = false);
+    // Starts the signed-in session in the database of the user the server named.
+    QCoro::Task<void> startOwnSession(MatrixCredentials credentials);
     QCoro::Task<void> replaceClientForAccount(QString userId);
     QCoro::Task<void> revokeTokenDirectly(QString accessToken, QString homeserver);
     QCoro::Task<void> purgeUserLocalData(QString userId, std::optional<QString> homeserverUrl);

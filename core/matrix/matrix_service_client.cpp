@@ -3,6 +3,7 @@
 #include "core/matrix/local_http_interceptor.h"
 #include "core/matrix/matrix_database_helper.h"
 #include "core/matrix/matrix_secure_store.h"
+#include "core/services/first_list_gate.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/secret_redactor.h"
 #include "platform/http/fixed_timeout_transport.h"
@@ -54,6 +55,7 @@ std::unique_ptr<platform::matrix::MatrixClient> MatrixService::createClient(
     options.supportedLoginTypes = {"m.login.password", "m.login.sso"};
     options.shareKeysWithAllDevices = true;
     options.pickleKeySource = accountPickleKey;
+    options.requestHold = [] { return FirstListGate::instance().passed(); };
     options.http = std::make_shared<platform::http::FixedTimeoutTransport>(
         std::make_shared<platform::http::HttpClient>(), std::chrono::seconds(35));
     return std::make_unique<platform::matrix::MatrixClient>(std::move(options));

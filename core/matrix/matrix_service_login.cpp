@@ -52,6 +52,22 @@ std::optional<std::string> recordDeviceId(platform::matrix::MatrixClient& client
     return it->get<std::string>();
 }
 
+platform::matrix::ClientSession clientSessionOf(const MatrixCredentials& credentials, const std::optional<QString>& olm)
+{
+    QString address = credentials.homeserver().trimmed();
+    if (!address.startsWith(QStringLiteral("http://")) && !address.startsWith(QStringLiteral("https://")))
+        address = QStringLiteral("https://") + address;
+    platform::matrix::ClientSession session{credentials.accessToken().toStdString(), credentials.userId().toStdString(),
+                                            credentials.deviceId().toStdString(),
+                                            MatrixConfig::deviceDisplayName.toStdString(), QUrl(address),
+                                            std::nullopt, std::nullopt};
+    if (credentials.refreshToken())
+        session.refreshToken = credentials.refreshToken()->toStdString();
+    if (olm)
+        session.olmAccount = olm->toStdString();
+    return session;
+}
+
 } // namespace
 
 QString MatrixService::loginMethodKey(const QString& userId)
@@ -184,8 +200,8 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
                 client_->setHomeserver(address);
             }
         }
-        const auto result = co_await client_->loginWithPassword(username.toStdString(), password.toStdString(),
-                                                                MatrixConfig::deviceDisplayName.toStdString());
+        const auto result = co_await client_->requestPasswordLogin(username.toStdString(), password.toStdString(),
+                                                                   MatrixConfig::deviceDisplayName.toStdString());
         const QString userId = QString::fromStdString(result.userId);
         const QString homeserverText = client_->homeserver().isEmpty() ? homeserver : client_->homeserver().toString();
         AppLogService::matrix(QStringLiteral("Đăng nhập thành công: userId=") + userId + QStringLiteral(", deviceId=")
@@ -194,7 +210,7 @@ QCoro::Task<bool> MatrixService::loginWithPassword(QString homeserver, QString u
         const MatrixCredentials credentials = credentialsOf(result, homeserverText);
         co_await _saveCredentials(credentials);
         co_await MatrixSecureStore::shared().store(loginMethodKey(userId), QStringLiteral("password"));
-        co_await moveToOwnDatabase(credentials);
+        co_await startOwnSession(credentials);
         co_await loadUserServices(userId);
         co_return co_await finishLogin(userId, false);
     } catch (const std::exception& error) {
@@ -282,7 +298,7 @@ QCoro::Task<bool> MatrixService::loginWithToken(QString homeserver, QString logi
     co_return false;
 }
 
-QCoro::Task<void> MatrixService::migrateSessionToIsolatedDatabase(MatrixCredentials credentials)
+QCoro::Task<void> MatrixService::migrateSessionToIsolatedDatabase(MatrixCredentials credentials, bool keepAccountKeys)
 {
     auto& store = MatrixSecureStore::shared();
     const QString userId = credentials.userId();
@@ -331,27 +347,17 @@ QCoro::Task<void> MatrixService::migrateSessionToIsolatedDatabase(MatrixCredenti
         } catch (const std::exception& error) {
             debugConsole(QStringLiteral("⚠️ Error clearing stale isolated database: ") + errorText(error));
         }
-        if (!carried) {
+        if (!carried && !keepAccountKeys) {
             try {
                 co_await store.clearEncryptionKeys(userId);
             } catch (const std::exception&) {
             }
         }
     }
-    QString address = credentials.homeserver().trimmed();
-    if (!address.startsWith(QStringLiteral("http://")) && !address.startsWith(QStringLiteral("https://")))
-        address = QStringLiteral("https://") + address;
     std::optional<QString> olm = carried;
     if (!olm && storedDevice && *storedDevice == credentials.deviceId().toStdString())
         olm = co_await store.getOlmAccount(userId);
-    platform::matrix::ClientSession session{credentials.accessToken().toStdString(), userId.toStdString(),
-                                            credentials.deviceId().toStdString(),
-                                            MatrixConfig::deviceDisplayName.toStdString(), QUrl(address),
-                                            std::nullopt, std::nullopt};
-    if (credentials.refreshToken())
-        session.refreshToken = credentials.refreshToken()->toStdString();
-    if (olm)
-        session.olmAccount = olm->toStdString();
+    const platform::matrix::ClientSession session = clientSessionOf(credentials, olm);
     auto* client = client_.get();
     std::function<QCoro::Task<void>()> start = [client, session]() { return client->init(session); };
     co_await awaitWithin(std::move(start), std::chrono::seconds(20));
@@ -365,13 +371,15 @@ QCoro::Task<void> MatrixService::migrateSessionToIsolatedDatabase(MatrixCredenti
     AppLogService::matrix(QStringLiteral("✅ Phiên SSO đã được phân vùng vào ") + target);
 }
 
-QCoro::Task<void> MatrixService::moveToOwnDatabase(MatrixCredentials credentials)
+QCoro::Task<void> MatrixService::startOwnSession(MatrixCredentials credentials)
 {
     // The database was chosen from the typed name before the server named the
-    // user; when the server name differs from the host, restore and purge look
-    // for the user's own file, so the session moves there now.
+    // user; when they differ, restore and purge look for the user's own file,
+    // so the session starts there, its first sync and key upload only once.
     if (databaseName_ != dbNameForUser(credentials.userId(), credentials.homeserver()))
-        co_await migrateSessionToIsolatedDatabase(credentials);
+        co_await migrateSessionToIsolatedDatabase(credentials, true);
+    else
+        co_await client_->init(clientSessionOf(credentials, std::nullopt));
 }
 
 QCoro::Task<void> MatrixService::rollbackToPreviousSession(QString userId)

@@ -61,8 +61,8 @@ QCoro::Task<void> MatrixService::registerAccount(QString homeserver, QString use
             nlohmann::ordered_json body{{"username", username.toStdString()}, {"password", password.toStdString()}};
             if (auth)
                 body["auth"] = *auth;
-            const auto outcome = co_await client_->registerAccount(std::move(body),
-                                                                   MatrixConfig::deviceDisplayName.toStdString());
+            const auto outcome = co_await client_->requestRegistration(std::move(body),
+                                                                       MatrixConfig::deviceDisplayName.toStdString());
             if (outcome.session) {
                 session = outcome.session;
                 break;
@@ -87,7 +87,7 @@ QCoro::Task<void> MatrixService::registerAccount(QString homeserver, QString use
                                              QString::fromStdString(session->deviceId), homeserver, std::nullopt,
                                              std::nullopt});
         co_await _saveCredentials(credentials);
-        co_await moveToOwnDatabase(credentials);
+        co_await startOwnSession(credentials);
         co_await loadUserServices(userId);
         if (rooms_)
             rooms_->resetRoomService(true);

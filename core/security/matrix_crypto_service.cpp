@@ -57,8 +57,9 @@ QCoro::Task<void> MatrixCryptoService::initializeEncryption()
         keepCryptoStoreCounts(*target);
         try {
             if (target->isLogged()) {
+                // A new sign-in's other requests wait for its first room list.
                 if (auto* encryption = target->encryption())
-                    co_await encryption->sendOutgoingRequests();
+                    co_await encryption->sendDueRequests();
                 co_await refreshOwnDeviceKeys();
                 debugConsole(QStringLiteral("🔑 [MatrixCryptoService] Device keys + OTKs published without room scan"));
             }

@@ -149,7 +149,7 @@ void ClientEncryption::receiveSync(const SyncChanges& changes)
         Q_EMIT toDeviceReceived(event);
     for (const crypto::ReceivedSecret& secret : output.secrets)
         Q_EMIT secretReceived(secret);
-    sendOutgoingRequests();
+    sendDueRequests();
 }
 
 std::string ClientEncryption::requestSecret(const std::string& name)
@@ -321,6 +321,32 @@ void ClientEncryption::acknowledgeIdentityChange(const std::string& userId)
 
 QCoro::Task<void> ClientEncryption::sendOutgoingRequests()
 {
+    return runRound(false);
+}
+
+QCoro::Task<void> ClientEncryption::sendDueRequests()
+{
+    return runRound(held_);
+}
+
+void ClientEncryption::holdRequestsUntil(QCoro::Task<void> opened)
+{
+    held_ = true;
+    releaseAfter(std::move(opened));
+}
+
+QCoro::Task<void> ClientEncryption::releaseAfter(QCoro::Task<void> opened)
+{
+    QPointer<ClientEncryption> self(this);
+    co_await std::move(opened);
+    if (!self)
+        co_return;
+    held_ = false;
+    co_await sendOutgoingRequests(); // nothing of this object is touched after it
+}
+
+QCoro::Task<void> ClientEncryption::runRound(bool ownOnly)
+{
     QPointer<ClientEncryption> self(this);
     while (roundRunning_) {
         co_await roundWaiters_.wait();
@@ -329,7 +355,7 @@ QCoro::Task<void> ClientEncryption::sendOutgoingRequests()
     }
     roundRunning_ = true;
     try {
-        co_await sendRound();
+        co_await sendRound(ownOnly);
     } catch (...) {
         // A round that broke must not hold back every later one.
         MatrixLog::log(LogLevel::warning, "An encryption send round failed", std::current_exception());
@@ -340,11 +366,11 @@ QCoro::Task<void> ClientEncryption::sendOutgoingRequests()
     roundWaiters_.releaseAll();
 }
 
-QCoro::Task<void> ClientEncryption::sendRound()
+QCoro::Task<void> ClientEncryption::sendRound(bool ownOnly)
 {
     QPointer<ClientEncryption> self(this);
-    for (std::vector<OutgoingRequest> requests = machine_->outgoingRequests(); !requests.empty();
-         requests = machine_->outgoingRequests()) {
+    for (std::vector<OutgoingRequest> requests = machine_->outgoingRequests(ownOnly); !requests.empty();
+         requests = machine_->outgoingRequests(ownOnly)) {
         bool failed = false;
         for (OutgoingRequest& request : requests) {
             const OutgoingRequest::Kind kind = request.kind;
@@ -413,9 +439,14 @@ QCoro::Task<void> ClientEncryption::refreshDeviceKeys(std::vector<std::string> u
 QCoro::Task<void> ClientEncryption::queryDevices(std::vector<std::string> users, const char* failure)
 {
     QPointer<ClientEncryption> self(this);
+    // Our own keys may be asked for while held; anyone else's go at once, with all the rest.
+    const std::string& own = machine_->userId();
+    const bool ownOnly = held_ && std::all_of(users.begin(), users.end(), [&own](const std::string& user) {
+        return user == own;
+    });
     // A second round covers a device list that changed while the first query ran.
     for (int attempt = 0; attempt < 2 && machine_->needsQuery(users); ++attempt) {
-        co_await sendOutgoingRequests();
+        co_await runRound(ownOnly);
         if (!self)
             co_return;
     }

@@ -49,6 +49,14 @@ public:
     // Sends every request the machine has, until it has none; calls made
     // meanwhile join the running round.
     QCoro::Task<void> sendOutgoingRequests();
+    // As sendOutgoingRequests, but while held only what our own account
+    // needs: this device's key upload and a query of our own keys.
+    QCoro::Task<void> sendDueRequests();
+    // Until `opened` ends, what the machine has waits but for our own account's
+    // needs, so that a new sign-in's first sync keeps the server to itself.
+    // sendOutgoingRequests still sends everything at once, as does a send
+    // that needs other users' devices.
+    void holdRequestsUntil(QCoro::Task<void> opened);
 
     // Encrypts the room's events while this encryption runs; refuses once it stopped.
     RoomEventEncryptor encryptorFor(std::string roomId);
@@ -128,7 +136,9 @@ Q_SIGNALS:
     void devicesQueried(const std::vector<std::string>& users);
 
 private:
-    QCoro::Task<void> sendRound();
+    QCoro::Task<void> runRound(bool ownOnly);
+    QCoro::Task<void> sendRound(bool ownOnly);
+    QCoro::Task<void> releaseAfter(QCoro::Task<void> opened);
     // keys/query rounds until the users' lists are current; throws the failure text otherwise.
     QCoro::Task<void> queryDevices(std::vector<std::string> users, const char* failure);
     QCoro::Task<void> send(crypto::OutgoingRequest request);
@@ -155,6 +165,7 @@ private:
     // By room: user -> "join" or "invite".
     std::map<std::string, std::map<std::string, std::string>> members_;
     bool roundRunning_ = false;
+    bool held_ = false;
     WaitList roundWaiters_;
     std::set<std::string> preparing_;
     WaitList preparingWaiters_;

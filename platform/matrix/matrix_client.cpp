@@ -130,20 +130,27 @@ QCoro::Task<void> MatrixClient::init(std::optional<ClientSession> session)
     startSyncLoop();
 }
 
-QCoro::Task<LoginResult> MatrixClient::loginWithPassword(std::string user, std::string password,
-                                                         std::string deviceName)
+QCoro::Task<LoginResult> MatrixClient::requestPasswordLogin(std::string user, std::string password,
+                                                            std::string deviceName)
 {
     QPointer<MatrixClient> self(this);
     auto connection = api();
-    const LoginResult result = co_await connection->loginWithPassword(user, password, deviceName);
+    LoginResult result = co_await connection->loginWithPassword(user, password, deviceName);
     requireRunning(self);
+    co_return result;
+}
+
+QCoro::Task<LoginResult> MatrixClient::loginWithPassword(std::string user, std::string password,
+                                                         std::string deviceName)
+{
+    const LoginResult result = co_await requestPasswordLogin(std::move(user), std::move(password), deviceName);
     ClientSession session{result.accessToken, result.userId, result.deviceId, deviceName, homeserver_,
                           result.refreshToken, std::nullopt};
     co_await init(std::move(session));
     co_return result;
 }
 
-QCoro::Task<RegisterOutcome> MatrixClient::registerAccount(Json body, std::string deviceName)
+QCoro::Task<RegisterOutcome> MatrixClient::requestRegistration(Json body, std::string deviceName)
 {
     QPointer<MatrixClient> self(this);
     auto connection = api();
@@ -155,6 +162,15 @@ QCoro::Task<RegisterOutcome> MatrixClient::registerAccount(Json body, std::strin
         const LoginResult& session = *outcome.session;
         if (session.accessToken.empty() || session.deviceId.empty() || session.userId.empty() || homeserver_.isEmpty())
             throw MatrixError::malformed("Registered but token, device ID, user ID or homeserver is null.");
+    }
+    co_return outcome;
+}
+
+QCoro::Task<RegisterOutcome> MatrixClient::registerAccount(Json body, std::string deviceName)
+{
+    RegisterOutcome outcome = co_await requestRegistration(std::move(body), deviceName);
+    if (outcome.session) {
+        const LoginResult& session = *outcome.session;
         ClientSession started{session.accessToken, session.userId, session.deviceId, deviceName, homeserver_,
                               session.refreshToken, std::nullopt};
         co_await init(std::move(started));
@@ -243,7 +259,7 @@ void MatrixClient::startSyncLoop()
         ClientEncryption* encryption = encryption_.get();
         syncLoop_->setBeforeApply([encryption](const SyncChanges& changes) { encryption->receiveSync(changes); });
         // Device keys go up before the first answer arrives.
-        encryption->sendOutgoingRequests();
+        encryption->sendDueRequests();
     }
     connect(syncLoop_.get(), &SyncLoop::phaseChanged, this, [this](SyncLoop::Phase phase) {
         using Status = SyncStatusUpdate::Status;

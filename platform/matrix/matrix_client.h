@@ -45,6 +45,10 @@ struct ClientOptions {
     std::shared_ptr<http::HttpTransport> http;
     // Runs the Olm work of room key shares and claimed sessions (OlmWorker); a worker thread when unset.
     std::function<QCoro::Task<crypto::OlmBatch>(crypto::OlmBatch)> olmWorker;
+    // Asked as a session's encryption starts: until the task it gives ends,
+    // what each sync leaves to send waits, except the key upload (see
+    // ClientEncryption::holdRequestsUntil). Unset, nothing waits.
+    std::function<QCoro::Task<void>()> requestHold;
 };
 
 // What a logged-in client is started with.
@@ -108,7 +112,12 @@ public:
     // written (never the token) and the sync loop starts in the background.
     QCoro::Task<void> init(std::optional<ClientSession> session);
     QCoro::Task<LoginResult> loginWithPassword(std::string user, std::string password, std::string deviceName);
+    // Logs in at the server without taking the session up: the caller starts
+    // it with init, once it knows which store belongs to the user the server named.
+    QCoro::Task<LoginResult> requestPasswordLogin(std::string user, std::string password, std::string deviceName);
     QCoro::Task<RegisterOutcome> registerAccount(Json body, std::string deviceName);
+    // As registerAccount, leaving the session it opens for the caller to start.
+    QCoro::Task<RegisterOutcome> requestRegistration(Json body, std::string deviceName);
     // Ends the session at the server, then forgets it locally.
     QCoro::Task<void> logout();
     QCoro::Task<void> abortSync();

@@ -76,6 +76,8 @@ QCoro::Task<void> MatrixClient::startEncryption(const ClientSession& session)
     encryption_ = std::make_unique<ClientEncryption>(api(), database(), std::move(store), std::move(options),
                                                      options_.olmWorker);
     olmAccount_ = encryption_->machine().accountPickle();
+    if (options_.requestHold)
+        encryption_->holdRequestsUntil(options_.requestHold());
 }
 
 void MatrixClient::configureTimeline(Timeline& timeline)

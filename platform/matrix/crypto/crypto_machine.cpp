@@ -281,7 +281,7 @@ bool CryptoMachine::needsQuery(const std::vector<std::string>& users) const
     });
 }
 
-std::vector<OutgoingRequest> CryptoMachine::outgoingRequests()
+std::vector<OutgoingRequest> CryptoMachine::outgoingRequests(bool ownOnly)
 {
     std::vector<OutgoingRequest> out;
     auto handOut = [&](OutgoingRequest request, Pending::InFlight flight) {
@@ -292,8 +292,9 @@ std::vector<OutgoingRequest> CryptoMachine::outgoingRequests()
     };
     if (std::optional<OutgoingRequest> upload = keysUploadRequest())
         handOut(std::move(*upload), {});
-    const std::vector<std::string> outdated =
-        pending_->queryInFlight ? std::vector<std::string>() : deviceList_->startQuery();
+    const std::vector<std::string> outdated = pending_->queryInFlight
+        ? std::vector<std::string>()
+        : deviceList_->startQuery(ownOnly ? std::optional<std::string>(options_.userId) : std::nullopt);
     if (!outdated.empty()) {
         pending_->queryInFlight = true;
         Pending::InFlight flight;
@@ -301,6 +302,8 @@ std::vector<OutgoingRequest> CryptoMachine::outgoingRequests()
         handOut({nextRequestId(), OutgoingRequest::Kind::keysQuery, {}, DeviceList::queryBody(outdated)},
                 std::move(flight));
     }
+    if (ownOnly)
+        return out;
     releaseHeldSecretRequests();
     std::set<std::string> needSessions = pending_->answerRecipients(options_.userId);
     needSessions.insert(pending_->wedged.begin(), pending_->wedged.end());

@@ -137,8 +137,10 @@ public:
 
     CryptoSyncOutput receiveSyncChanges(const CryptoSyncInput& input);
 
-    // Key uploads, device queries, claims and to-device messages waiting to go out.
-    std::vector<OutgoingRequest> outgoingRequests();
+    // Key uploads, device queries, claims and to-device messages waiting to go
+    // out. With ownOnly only what our own account needs: this device's key
+    // upload and a query of our own user's keys; the rest waits.
+    std::vector<OutgoingRequest> outgoingRequests(bool ownOnly = false);
     void markRequestAsSent(const std::string& requestId, const nlohmann::ordered_json& response);
     // The request may be produced again. `errcode` is the Matrix error code the
     // server answered with, empty when there was no such answer.

@@ -81,9 +81,11 @@ std::vector<std::string> DeviceList::outdatedUsers() const
     return out;
 }
 
-std::vector<std::string> DeviceList::startQuery()
+std::vector<std::string> DeviceList::startQuery(const std::optional<std::string>& only)
 {
     std::vector<std::string> users = outdatedUsers();
+    if (only)
+        std::erase_if(users, [&only](const std::string& user) { return user != *only; });
     querying_ = std::set<std::string>(users.begin(), users.end());
     changedWhileQuerying_.clear();
     return users;

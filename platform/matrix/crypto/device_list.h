@@ -26,8 +26,8 @@ public:
     void markLeft(const std::vector<std::string>& users);
     std::vector<std::string> outdatedUsers() const;
 
-    // The outdated users, now asked about by one keys/query.
-    std::vector<std::string> startQuery();
+    // The outdated users, or only that one when it is outdated, now asked about by one keys/query.
+    std::vector<std::string> startQuery(const std::optional<std::string>& only = std::nullopt);
     // The body of keys/query for the users, every device of each.
     static nlohmann::ordered_json queryBody(const std::vector<std::string>& users);
     // Merges a keys/query answer for the users we asked about.

@@ -76,7 +76,8 @@ protected:
         setCredentialStoreForTesting(nullptr);
     }
 
-    // What the devserver received so far, oldest first: "METHOD path", "?since" added to a sync that named one.
+    // What the devserver received so far, oldest first: "METHOD path", "?since" added to a sync that
+    // named one, " for @a @b" to a key query with the users it asked about.
     std::vector<std::string> requestLog()
     {
         QNetworkAccessManager network;
@@ -85,10 +86,19 @@ protected:
         awaitTask([&]() -> QCoro::Task<void> { co_await reply.get(); }());
         const nlohmann::json log = nlohmann::json::parse(reply->readAll().toStdString());
         std::vector<std::string> lines;
-        for (const auto& entry : log.at("requests"))
-            lines.push_back(entry.at("method").get<std::string>() + " " + entry.at("path").get<std::string>()
-                            + (entry.at("since").get<bool>() ? "?since" : ""));
+        for (const auto& entry : log.at("requests")) {
+            std::string line = entry.at("method").get<std::string>() + " " + entry.at("path").get<std::string>()
+                + (entry.at("since").get<bool>() ? "?since" : "");
+            for (const auto& user : entry.at("queried"))
+                line += (line.find(" for ") == std::string::npos ? " for " : " ") + user.get<std::string>();
+            lines.push_back(std::move(line));
+        }
         return lines;
+    }
+
+    static long countOf(const std::vector<std::string>& requests, const std::string& request)
+    {
+        return std::count(requests.begin(), requests.end(), request);
     }
 
     MatrixService& service() { return MatrixService::instance(); }
@@ -809,11 +819,24 @@ TEST_F(MediaPurgeRaceTest, ADownloadThatEndsAfterTheLogoutPurgeLeavesNoFileAndNo
     EXPECT_EQ(mediaKeyNames(), QStringList());
 }
 
-TEST_F(MatrixServiceDevserverTest, ASignInsFirstSyncGoesFirstAndItsProfileAndDeviceChecksWaitForTheDrawnList)
+TEST_F(MatrixServiceDevserverTest, ASignInsFirstSyncGoesFirstAndItsProfileDeviceAndKeyChecksWaitForTheDrawnList)
 {
     if (server_.external())
         GTEST_SKIP() << "needs the devserver's request log";
     const QString lan = registerUser(QStringLiteral("lan"));
+    const std::string lanId = service().userId()->toStdString();
+    // A peer in an encrypted room with us, sending nothing by itself: the library would ask about its devices.
+    const std::string mai = testing::uniqueLocalpart("mai");
+    const std::optional<std::string> maiId = testing::registerDevserverAccount(server_.url(), mai, "pw-mai-123");
+    ASSERT_TRUE(maiId);
+    platform::http::HttpClient http;
+    platform::matrix::MatrixApi peer(http, server_.url());
+    peer.setAccessToken(awaitTask(peer.loginWithPassword(mai, "pw-mai-123")).accessToken);
+    const platform::matrix::Json encryption = {
+        {"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
+    const std::string roomId = awaitTask(peer.createRoom(
+        {{"invite", platform::matrix::Json::array({lanId})}, {"initial_state", platform::matrix::Json::array({encryption})}}));
+    awaitTask(service().client().api()->join(roomId));
     awaitTask(service().logout());
     MatrixRoomService& rooms = MatrixRoomService::instance(service());
     FirstListGate& gate = FirstListGate::instance();
@@ -833,11 +856,29 @@ TEST_F(MatrixServiceDevserverTest, ASignInsFirstSyncGoesFirstAndItsProfileAndDev
     ASSERT_GE(signIn.size(), 2u);
     EXPECT_EQ(signIn[0], "POST /_matrix/client/v3/login");
     EXPECT_EQ(signIn[1], "GET /_matrix/client/v3/sync") << "the initial sync is the sign-in's first request";
-    for (const std::string& request : signIn)
-        for (const char* waiting : {"GET /_matrix/client/v3/profile/", "PUT /_matrix/client/v3/devices/"})
+    EXPECT_EQ(countOf(signIn, "POST /_matrix/client/v3/keys/upload"), 1) << "our device's keys go up at once";
+    for (const std::string& request : signIn) {
+        // The backup version is asked for by the sign-in itself, whose answer says whether keys wait to be restored.
+        for (const char* waiting : {"GET /_matrix/client/v3/profile/", "PUT /_matrix/client/v3/devices/",
+                                    "/keys/claim", "/sendToDevice/", "/room_keys/keys"})
             EXPECT_EQ(request.find(waiting), std::string::npos) << request << " went before the list was drawn";
+        // Our own keys may be asked for: the sign-in checks our cross-signing with them.
+        EXPECT_EQ(request.find(*maiId), std::string::npos) << request << " went before the list was drawn";
+    }
     EXPECT_TRUE(gate.held());
     EXPECT_FALSE(profileFetched);
+
+    // A message sent meanwhile asks for the peer's devices at once and goes encrypted.
+    const platform::matrix::Json sent = awaitTask(
+        service().client().encryption()->encrypt(roomId, "m.room.message", {{"msgtype", "m.text"}, {"body", "early"}}));
+    EXPECT_EQ(sent.value("algorithm", ""), "m.megolm.v1.aes-sha2");
+    const std::vector<std::string> sending = requestLog();
+    EXPECT_NE(std::find_if(sending.begin() + static_cast<std::ptrdiff_t>(held.size()), sending.end(),
+                           [&](const std::string& r) { return r.starts_with("POST /_matrix/client/v3/keys/query for")
+                                                              && r.find(*maiId) != std::string::npos; }),
+              sending.end())
+        << "the send asked for the peer's devices";
+    EXPECT_TRUE(gate.held());
 
     // The list is drawn.
     gate.release();
@@ -850,6 +891,32 @@ TEST_F(MatrixServiceDevserverTest, ASignInsFirstSyncGoesFirstAndItsProfileAndDev
               after.end());
     EXPECT_NE(std::find(released, after.end(), "GET /_matrix/client/v3/devices"), after.end())
         << "the device check reads the list once released";
+}
+
+// The typed name picks a database before the server names the user: the session starts once, in the user's own.
+TEST_F(MatrixServiceDevserverTest, ASignInSyncsForTheFirstTimeAndUploadsItsKeysOnceWhicheverFormOfTheNameWasTyped)
+{
+    if (server_.external())
+        GTEST_SKIP() << "needs the devserver's request log";
+    const QString localpart = registerUser(QStringLiteral("kim"));
+    const QString userId = *service().userId();
+    awaitTask(service().logout());
+    for (const QString& typed : {localpart, userId}) {
+        SCOPED_TRACE(typed.toStdString());
+        const std::size_t before = requestLog().size();
+        awaitTask(service().loginWithPassword(homeserver_, typed, QStringLiteral("pw-kim-123")));
+        EXPECT_EQ(*service().databaseName(), MatrixService::dbNameForUser(userId));
+        // The loop asks again once the first sync was handled: by then the start-up requests are in.
+        std::vector<std::string> signIn;
+        ASSERT_TRUE(testing::retryUntil(&service().client(), &platform::matrix::MatrixClient::synced, [&] {
+            const std::vector<std::string> log = requestLog();
+            signIn.assign(log.begin() + static_cast<std::ptrdiff_t>(before), log.end());
+            return countOf(signIn, "GET /_matrix/client/v3/sync?since") > 0;
+        }, std::chrono::milliseconds(100))) << "the sync loop never went on";
+        EXPECT_EQ(countOf(signIn, "GET /_matrix/client/v3/sync"), 1) << "one initial sync";
+        EXPECT_EQ(countOf(signIn, "POST /_matrix/client/v3/keys/upload"), 1) << "one key upload";
+        awaitTask(service().logout());
+    }
 }
 
 } // namespace

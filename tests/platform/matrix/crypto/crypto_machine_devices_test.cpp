@@ -40,6 +40,26 @@ protected:
     }
 };
 
+// Asked for our own account's needs alone, the machine hands out the key
+// upload and the query of our own keys; the others' query comes with the next call.
+TEST_F(CryptoMachineTest, OwnOnlyRequestsLeaveOtherUsersForTheNextCall)
+{
+    CryptoMachine& carol = server.signIn("@carol:example.org", "CAROL1");
+    carol.updateTrackedUsers({kBob, "@carol:example.org"});
+    carol.refreshUsers({kBob, "@carol:example.org"});
+    const std::vector<OutgoingRequest> own = carol.outgoingRequests(true);
+    for (const OutgoingRequest& request : own) {
+        EXPECT_TRUE(request.kind == OutgoingRequest::Kind::keysUpload || request.kind == OutgoingRequest::Kind::keysQuery);
+        carol.markRequestAsSent(request.requestId, server.answer(carol, request));
+    }
+    EXPECT_EQ(queriedUsers(own), std::vector<std::string>{"@carol:example.org"});
+    EXPECT_FALSE(carol.needsQuery({"@carol:example.org"}));
+    EXPECT_TRUE(carol.needsQuery({kBob}));
+
+    EXPECT_EQ(queriedUsers(server.send(carol)), std::vector{kBob});
+    EXPECT_EQ(deviceIds(carol, kBob), std::vector<std::string>{"BOB1"});
+}
+
 TEST_F(DeviceListTest, DeviceKeysThatFailTheirChecksAreLeftOut)
 {
     const struct {
