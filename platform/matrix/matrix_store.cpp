@@ -397,7 +397,7 @@ StoredRoomSummary MatrixStore::queryRoomSummary(const std::string& roomId)
     return stored;
 }
 
-std::vector<StoredEvent> MatrixStore::roomState(const std::string& roomId)
+const std::vector<StoredEvent>& MatrixStore::roomState(const std::string& roomId)
 {
     return cache_.allState(roomId, [&] {
         SqliteStatement query = db_.prepare(

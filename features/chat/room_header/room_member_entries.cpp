@@ -13,11 +13,11 @@ HeldMemberStates heldMemberStates(const platform::matrix::Room& room, platform::
 {
     // One read of the room's state serves a room of thousands.
     HeldMemberStates held;
-    for (platform::matrix::StoredEvent& event : client.database().roomState(room.id())) {
+    for (const platform::matrix::StoredEvent& event : client.database().roomState(room.id())) {
         if (event.type != "m.room.member" || !event.stateKey || !event.content.is_object())
             continue;
         const QString userId = QString::fromStdString(*event.stateKey);
-        held.byUserId.insert(userId, std::move(event));
+        held.byUserId.insert(userId, event);
         held.order.push_back(userId);
     }
     return held;
