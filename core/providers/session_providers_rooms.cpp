@@ -76,10 +76,10 @@ const DerivedFamily<RoomPresentation> roomPresentationProvider = platform::compu
     QStringLiteral("roomPresentationProvider"),
     [](Ref& ref, const QString& roomId) {
         const auto info = ref.watch(roomInfoByIdProvider(roomId)).value();
-        RoomMembersSnapshotStore* store = ref.watch(roomMembersSnapshotStoreProvider).value();
         MatrixPresenceRepository* presence = ref.watch(matrixPresenceRepositoryProvider).value();
-        ref.invalidateOn(store, &RoomMembersSnapshotStore::changed);
-        const auto snapshot = store->peek(roomId);
+        // Kept by its own provider: a member's presence changes the count, not
+        // the members, which take a read of the whole room state while partial.
+        const std::optional<RoomMembersSnapshot>& snapshot = ref.watch(roomMembersSnapshotProvider(roomId)).value();
         if (presence && snapshot && !snapshot->joinedUserIds.empty()) {
             const QSet<QString> joined(snapshot->joinedUserIds.begin(), snapshot->joinedUserIds.end());
             ref.invalidateOn(presence, &MatrixPresenceRepository::changes,

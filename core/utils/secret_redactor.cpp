@@ -30,11 +30,18 @@ QString masked(const QString& url)
     return QStringLiteral("<redacted-url:%1 ký tự>").arg(url.size());
 }
 
-bool mentions(const QString& text, const QString& name)
+// "name=" at the start or after one of ?&#/, in any case. Scanned, not
+// matched by a pattern: every logged request runs this for each name.
+bool mentions(QStringView text, QStringView name)
 {
-    const QRegularExpression pattern(QStringLiteral("(^|[?&#/])") + QRegularExpression::escape(name) + u'=',
-                                     QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(text).hasMatch();
+    static constexpr QStringView kBounds = u"?&#/";
+    for (qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + name.size();
+        if (end < text.size() && text[end] == u'=' && (at == 0 || kBounds.contains(text[at - 1])))
+            return true;
+    }
+    return false;
 }
 
 // A sensitive name we cannot mask by value: outside the query (path, fragment)

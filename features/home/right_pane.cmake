@@ -17,6 +17,7 @@ target_sources(tessaly_features_home PRIVATE
   right_pane/member_list_rules.cpp right_pane/member_list_rules.h
   right_pane/member_presence.cpp right_pane/member_presence.h
   right_pane/pane_member_list_model.cpp right_pane/pane_member_list_model.h
+  right_pane/pane_member_roster.cpp right_pane/pane_member_roster.h
   right_pane/pane_room.cpp right_pane/pane_room.h
   right_pane/peer_contact_card_controller.cpp right_pane/peer_contact_card_controller.h
   right_pane/right_pane_members.cpp right_pane/right_pane_members.h

@@ -128,6 +128,8 @@ void MatrixStore::applySync(const SyncChanges& changes)
         cache_.forgetGlobal();
     for (const RoomChanges& room : changes.rooms)
         cache_.forgetRoom(room.roomId);
+    if (!changes.rooms.empty())
+        cache_.forgetRoomList();
     SqliteTransaction transaction(db_);
     SqliteStatement accountData = db_.prepare(
         "INSERT OR REPLACE INTO account_data (room_id, type, content) VALUES (?, ?, ?)");
@@ -352,11 +354,13 @@ std::optional<std::string> MatrixStore::prevBatch(const std::string& roomId)
 
 std::vector<StoredRoom> MatrixStore::rooms()
 {
-    SqliteStatement query = db_.prepare("SELECT room_id, membership FROM rooms ORDER BY room_id");
-    std::vector<StoredRoom> out;
-    while (query.step())
-        out.push_back({query.text(0), query.text(1)});
-    return out;
+    return cache_.roomList([&] {
+        SqliteStatement query = db_.prepare("SELECT room_id, membership FROM rooms ORDER BY room_id");
+        std::vector<StoredRoom> out;
+        while (query.step())
+            out.push_back({query.text(0), query.text(1)});
+        return out;
+    });
 }
 
 std::optional<StoredRoom> MatrixStore::room(const std::string& roomId)
@@ -393,15 +397,17 @@ StoredRoomSummary MatrixStore::queryRoomSummary(const std::string& roomId)
     return stored;
 }
 
-std::vector<StoredEvent> MatrixStore::roomState(const std::string& roomId)
+const std::vector<StoredEvent>& MatrixStore::roomState(const std::string& roomId)
 {
-    SqliteStatement query = db_.prepare(
-        "SELECT " + std::string(kStateColumns) + " FROM room_state WHERE room_id = ? ORDER BY type, state_key");
-    query.bind(1, std::string_view(roomId));
-    std::vector<StoredEvent> out;
-    while (query.step())
-        out.push_back(readEvent(query));
-    return out;
+    return cache_.allState(roomId, [&] {
+        SqliteStatement query = db_.prepare(
+            "SELECT " + std::string(kStateColumns) + " FROM room_state WHERE room_id = ? ORDER BY type, state_key");
+        query.bind(1, std::string_view(roomId));
+        std::vector<StoredEvent> out;
+        while (query.step())
+            out.push_back(readEvent(query));
+        return out;
+    });
 }
 
 std::optional<StoredEvent> MatrixStore::stateEvent(const std::string& roomId, const std::string& type,

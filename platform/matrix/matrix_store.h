@@ -47,7 +47,8 @@ public:
     std::vector<StoredRoom> rooms();
     std::optional<StoredRoom> room(const std::string& roomId);
     StoredRoomSummary roomSummary(const std::string& roomId);
-    std::vector<StoredEvent> roomState(const std::string& roomId);
+    // Kept until the next write that touches the room: read it before writing.
+    const std::vector<StoredEvent>& roomState(const std::string& roomId);
     std::optional<StoredEvent> stateEvent(const std::string& roomId, const std::string& type,
                                           const std::string& stateKey);
     // The newest `limit` events, oldest first.

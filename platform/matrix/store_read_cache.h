@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace tessaly::platform::matrix {
 
@@ -45,6 +46,22 @@ public:
             it = states.emplace(key, read()).first;
         return it->second;
     }
+    // The whole state of the room: a room of thousands of members is read by
+    // every member list, mention and directory after each of its changes.
+    const std::vector<StoredEvent>& allState(const std::string& roomId,
+                                             const std::function<std::vector<StoredEvent>()>& read)
+    {
+        auto& entry = rooms_[roomId];
+        if (!entry.allState)
+            entry.allState = read();
+        return *entry.allState;
+    }
+    const std::vector<Room>& roomList(const std::function<std::vector<Room>()>& read)
+    {
+        if (!roomList_)
+            roomList_ = read();
+        return *roomList_;
+    }
     const std::optional<Json>& accountData(const std::string& roomId, const std::string& type,
                                            const std::function<std::optional<Json>()>& read)
     {
@@ -57,10 +74,12 @@ public:
 
     void forgetRoom(const std::string& roomId) { rooms_.erase(roomId); }
     void forgetGlobal() { global_.clear(); }
+    void forgetRoomList() { roomList_.reset(); }
     void clear()
     {
         rooms_.clear();
         global_.clear();
+        roomList_.reset();
     }
 
 private:
@@ -68,10 +87,12 @@ private:
         std::optional<std::optional<Room>> room;
         std::optional<Summary> summary;
         std::map<std::pair<std::string, std::string>, std::optional<StoredEvent>> state;
+        std::optional<std::vector<StoredEvent>> allState;
         std::map<std::string, std::optional<Json>> accountData;
     };
     std::unordered_map<std::string, Entry> rooms_;
     std::map<std::string, std::optional<Json>> global_;
+    std::optional<std::vector<Room>> roomList_;
 };
 
 } // namespace tessaly::platform::matrix

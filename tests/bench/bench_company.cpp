@@ -6,8 +6,12 @@
 //                          step by step, each step timed from the click to the
 //                          frame that draws the new rows, with the longest gap
 //                          between frames meanwhile and the resident memory
-//                          after it; types a member's name into the member
-//                          search and times the last key to the frame that
+//                          after it; with all rows shown, has a colleague whose
+//                          line is in sight rename themselves on the server and
+//                          times it to the frame after the line got the name,
+//                          with the longest frame gap over the following
+//                          seconds of member reloads; types a member's name
+//                          into the member search and times the last key to the frame that
 //                          shows the match; clicks the encrypted room "Nhóm mã
 //                          hóa", types a message and presses Return, and times
 //                          it to the sync that brings the sent event back, with
@@ -17,11 +21,13 @@
 // a gap between frames is a frozen window, not a quiet one. Steps stop at STEP_LIMIT_S
 // seconds (default 300) in all or at a step over 60 s; what was reached is printed:
 //   "company-step shown=… ms=… longest-gap-ms=… rss-kib=…" for each step,
-//   "company-search ms=… found=…", "company-send ms=… longest-gap-ms=…",
+//   "company-rename ms=… longest-gap-ms=…", "company-search ms=… found=…", "company-send ms=… longest-gap-ms=…",
 //   "company-idle cpu-percent=… seconds=…".
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "host/graphics_backend.h"
+#include "platform/http/http_client.h"
+#include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
 #include "platform/matrix/room.h"
@@ -30,6 +36,7 @@
 #include "tests/bench/bench_view.h"
 #include "tests/support/qml_test_window.h"
 
+#include <QAbstractItemModel>
 #include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -245,6 +252,69 @@ QCoro::Task<bool> stepThroughMembers(tessaly::bench::BenchView& view, FrameGaps&
     co_return true;
 }
 
+// The name the member section's model gives the user's line; empty without one.
+QString lineName(QAbstractItemModel& rows, const QString& userId)
+{
+    const int role = rows.roleNames().key("member");
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QVariantMap member = rows.data(rows.index(row, 0), role).toMap();
+        if (member.value(QStringLiteral("userId")).toString() == userId)
+            return member.value(QStringLiteral("name")).toString();
+    }
+    return {};
+}
+
+// The last colleague whose line is in sight; empty when none is.
+QString colleagueInSight(QAbstractItemModel& rows, QQuickItem* list)
+{
+    const int role = rows.roleNames().key("member");
+    for (int row = rows.rowCount() - 1; row >= 0; --row) {
+        const QString userId = rows.data(rows.index(row, 0), role).toMap().value(QStringLiteral("userId")).toString();
+        if (userId.startsWith(QStringLiteral("@nhanvien-")) && inListLine(list, QStringLiteral("memberTile_") + userId))
+            return userId;
+    }
+    return {};
+}
+
+// A colleague renames themselves as another client would: the sync brings
+// the new member event, and the snapshot's reloads follow it.
+QCoro::Task<void> renameColleague(FrameGaps& frames, QQuickItem* section, QQuickItem* list)
+{
+    QObject* members = section->property("members").value<QObject*>();
+    auto* rows = members ? members->property("rows").value<QAbstractItemModel*>() : nullptr;
+    const QString userId = rows ? colleagueInSight(*rows, list) : QString();
+    if (userId.isEmpty()) {
+        std::printf("company-rename ms=none longest-gap-ms=none\n");
+        co_return;
+    }
+    const QString renamed = lineName(*rows, userId) + QStringLiteral(" (đổi tên)");
+    auto http = tessaly::platform::http::makeOwnHttpClient();
+    tessaly::platform::matrix::MatrixApi api(*http, MatrixService::instance().client().homeserver());
+    QElapsedTimer since;
+    double ms = -1;
+    try {
+        const auto colleague =
+            co_await api.loginWithPassword(userId.mid(1, userId.indexOf(u':') - 1).toStdString(), "demo-password");
+        api.setAccessToken(colleague.accessToken);
+        frames.reset();
+        since.start();
+        co_await api.setDisplayName(userId.toStdString(), renamed.toStdString());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_company: the rename failed: %s\n", error.what());
+        std::printf("company-rename ms=none longest-gap-ms=none\n");
+        co_return;
+    }
+    if (co_await frameAfter(frames, [&] { return lineName(*rows, userId) == renamed; }, kStepCeiling))
+        ms = static_cast<double>(since.nsecsElapsed()) / 1e6;
+    // The snapshot is dropped after the change and loaded again from the server.
+    co_await QCoro::sleepFor(5s);
+    if (ms < 0)
+        std::printf("company-rename ms=timeout longest-gap-ms=%.1f\n", frames.longestGapMs());
+    else
+        std::printf("company-rename ms=%.1f longest-gap-ms=%.1f\n", ms, frames.longestGapMs());
+    std::fflush(stdout);
+}
+
 QCoro::Task<void> searchMember(tessaly::bench::BenchView& view, FrameGaps& frames, QQuickItem* section,
                                QQuickItem* list, QString wantedUserId, QString otherUserId)
 {
@@ -388,6 +458,7 @@ QCoro::Task<int> measure()
     co_await QCoro::sleepFor(2s);
 
     co_await stepThroughMembers(view, frames, section, list);
+    co_await renameColleague(frames, section, list);
     co_await searchMember(view, frames, section, list, firstColleague, secondColleague);
     co_await sendEncrypted(view, frames, screen, encrypted);
 

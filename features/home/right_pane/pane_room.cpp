@@ -35,10 +35,15 @@ QString PaneRoom::ownUserId() const
 
 int PaneRoom::levelOf(const QString& userId) const
 {
+    const auto live = room();
+    return live ? levelOf(userId, *live) : levels_.value(userId, 0);
+}
+
+int PaneRoom::levelOf(const QString& userId, const platform::matrix::Room& live) const
+{
     if (const auto set = levels_.constFind(userId); set != levels_.constEnd())
         return *set;
-    const auto live = room();
-    return live ? core::powerLevelOf(*live, userId) : 0;
+    return core::powerLevelOf(live, userId);
 }
 
 } // namespace tessaly::features::home

@@ -26,6 +26,8 @@ public:
     QString ownUserId() const;
     // The level this pane set, else the room's; 0 without a room.
     int levelOf(const QString& userId) const;
+    // The same over the room at hand: a list of thousands looks it up once.
+    int levelOf(const QString& userId, const platform::matrix::Room& live) const;
     void setLevel(const QString& userId, int level) { levels_.insert(userId, level); }
 
 private:

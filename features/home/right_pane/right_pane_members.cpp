@@ -2,9 +2,6 @@
 
 #include "core/providers/session_providers.h"
 #include "core/rooms/power_levels.h"
-#include "core/utils/display_name_sanitizer.h"
-#include "features/chat/room_header/room_member_entries.h"
-#include "features/home/right_pane/member_list_rules.h"
 #include "features/home/right_pane/pane_member_list_model.h"
 #include "features/home/right_pane/pane_room.h"
 #include "platform/matrix/matrix_client.h"
@@ -19,24 +16,26 @@ namespace tessaly::features::home {
 namespace {
 
 constexpr int kMemberPage = 20;
-const QString kUnknownMember = QStringLiteral("@unknown:unknown");
 
-// Memberships, names, avatars and levels are room state: a sync that brings
-// the room none changes no line.
-bool bringsState(const platform::matrix::SyncChanges& changes, const std::string& roomId)
+// The room's changes in the sync; none when it brings the room no state:
+// memberships, names, avatars and levels are room state.
+const platform::matrix::RoomChanges* stateChanges(const platform::matrix::SyncChanges& changes,
+                                                  const std::string& roomId)
 {
     const auto room = std::find_if(changes.rooms.begin(), changes.rooms.end(),
                                    [&](const platform::matrix::RoomChanges& changed) { return changed.roomId == roomId; });
-    return room != changes.rooms.end()
+    const bool bringsState =
+        room != changes.rooms.end()
         && (!room->state.empty()
             || std::any_of(room->timeline.begin(), room->timeline.end(),
                            [](const platform::matrix::StoredEvent& event) { return event.stateKey.has_value(); }));
+    return bringsState ? &*room : nullptr;
 }
 
 } // namespace
 
 RightPaneMembers::RightPaneMembers(platform::ProviderContainer& providers, PaneRoom& room, QObject* parent)
-    : QObject(parent), providers_(providers), room_(room), rows_(new PaneMemberListModel(this))
+    : QObject(parent), providers_(providers), room_(room), rows_(new PaneMemberListModel(this)), roster_(room)
 {
 }
 
@@ -52,8 +51,13 @@ void RightPaneMembers::follow()
         if (platform::matrix::MatrixClient* client = room_.client())
             synced_ = connect(client, &platform::matrix::MatrixClient::synced, this,
                               [this, roomId = room_.roomId().toStdString()](const platform::matrix::SyncChanges& changes) {
-                                  if (bringsState(changes, roomId))
-                                      refresh();
+                                  const platform::matrix::RoomChanges* room = stateChanges(changes, roomId);
+                                  if (!room)
+                                      return;
+                                  if (!roster_.apply(*room))
+                                      return refresh();
+                                  readViewer();
+                                  regroup();
                               });
     }
     refresh();
@@ -69,13 +73,13 @@ void RightPaneMembers::search(const QString& text)
 {
     query_ = text.trimmed().toLower();
     limit_ = kMemberPage;
-    refresh();
+    regroup();
 }
 
 void RightPaneMembers::showMore()
 {
     limit_ += kMemberPage;
-    refresh();
+    regroup();
 }
 
 void RightPaneMembers::copyId(const QString& userId) const
@@ -85,50 +89,45 @@ void RightPaneMembers::copyId(const QString& userId) const
 
 QString RightPaneMembers::nameOf(const QString& userId) const
 {
-    if (const auto live = room_.room()) {
-        const QString name = QString::fromStdString(live->memberDisplayName(userId.toStdString()));
-        if (!core::DisplayNameSanitizer::isRawOrInvalid(name))
-            return name;
-    }
-    return core::DisplayNameSanitizer::cleanMatrixId(userId);
+    const auto live = room_.room();
+    return paneMemberName(live ? QString::fromStdString(live->memberDisplayName(userId.toStdString())) : QString(),
+                          userId);
 }
 
 void RightPaneMembers::refresh()
 {
     const std::optional<core::RoomMembersSnapshot> snapshot =
         room_.roomId().isEmpty() ? std::nullopt : providers_.read(core::roomMembersSnapshotProvider(room_.roomId())).value();
-    const std::optional<platform::matrix::Room> live = room_.room();
-    platform::matrix::MatrixClient* client = room_.client();
-
-    PaneViewer viewer;
-    viewer.userId = room_.ownUserId();
-    if (live) {
-        viewer.joined = live->membership() == "join";
-        viewer.powerLevel = room_.levelOf(viewer.userId);
-        viewer.kickLevel = core::membershipActionLevel(*live, "kick");
-        viewer.banLevel = core::membershipActionLevel(*live, "ban");
-        viewer.mayChangeLevels = core::maySendState(*live, viewer.userId, "m.room.power_levels");
-    }
-    std::vector<core::RoomMemberEntry> entries;
-    if (snapshot)
-        entries = live && client ? chat::currentMemberEntries(*snapshot, *live, *client) : snapshot->members;
-    std::vector<PaneMember> members;
-    members.reserve(entries.size());
-    const QUrl homeserver = client ? client->homeserver() : QUrl();
-    for (const core::RoomMemberEntry& entry : entries) {
-        const QString userId = entry.userId.isEmpty() ? kUnknownMember : entry.userId;
-        members.push_back({userId, nameOf(userId), entry.membership, room_.levelOf(userId),
-                           live ? chat::memberAvatarUrl(*live, userId, homeserver) : QString()});
-    }
-    const PaneMemberGroups groups = groupPaneMembers(members, query_, viewer.userId, limit_);
+    roster_.reload(snapshot);
     complete_ = snapshot && snapshot->isComplete;
     showsSearch_ = snapshot && snapshot->members.size() > 3;
+    readViewer();
+    regroup();
+}
+
+void RightPaneMembers::readViewer()
+{
+    viewer_ = PaneViewer();
+    viewer_.userId = room_.ownUserId();
+    if (const std::optional<platform::matrix::Room> live = room_.room()) {
+        viewer_.joined = live->membership() == "join";
+        viewer_.powerLevel = room_.levelOf(viewer_.userId, *live);
+        viewer_.kickLevel = core::membershipActionLevel(*live, "kick");
+        viewer_.banLevel = core::membershipActionLevel(*live, "ban");
+        viewer_.mayChangeLevels = core::maySendState(*live, viewer_.userId, "m.room.power_levels");
+    }
+}
+
+void RightPaneMembers::regroup()
+{
+    const std::vector<PaneMember>& members = roster_.members();
+    const PaneMemberGroups groups = groupPaneMembers(members, query_, viewer_.userId, limit_);
     anyMember_ = std::any_of(members.begin(), members.end(),
                              [&](const PaneMember& member) { return paneMemberMatches(member, query_); });
     hidden_ = groups.joinedMatches - int(groups.joined.size());
     invitedCount_ = int(groups.invited.size());
     bannedCount_ = int(groups.banned.size());
-    rows_->setRows(paneMemberRows(groups), viewer);
+    rows_->setRows(paneMemberRows(groups), viewer_);
     Q_EMIT rowsChanged();
 }
 

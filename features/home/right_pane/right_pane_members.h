@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/home/right_pane/member_list_rules.h"
+#include "features/home/right_pane/pane_member_roster.h"
 #include "platform/state/provider_container.h"
 
 #include <QObject>
@@ -15,7 +17,8 @@ class PaneRoom;
 // The room info tab's member list: the room's member snapshot searched,
 // grouped into joined, invited and banned members and ranked, 20 joined
 // members at a time, each row with the options the room's power levels
-// leave the user on that member.
+// leave the user on that member. The members are read once per change of
+// the snapshot or the room's state; a page or a search only regroups them.
 class RightPaneMembers : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -55,7 +58,7 @@ public:
     Q_INVOKABLE QString nameOf(const QString& userId) const;
 
     // The shell's calls: the room to follow, a fresh start for another room,
-    // and a read after a change this pane made.
+    // and a read of all members after a change this pane made.
     void follow();
     void resetForRoom();
     void refresh();
@@ -64,6 +67,10 @@ Q_SIGNALS:
     void rowsChanged();
 
 private:
+    void readViewer();
+    // The kept members searched, grouped and paged into the lines.
+    void regroup();
+
     platform::ProviderContainer& providers_;
     PaneRoom& room_;
     std::vector<platform::Subscription> subscriptions_;
@@ -71,6 +78,8 @@ private:
     QString query_;
     int limit_ = 20;
     PaneMemberListModel* const rows_;
+    PaneMemberRoster roster_;
+    PaneViewer viewer_;
     int invitedCount_ = 0;
     int bannedCount_ = 0;
     int hidden_ = 0;

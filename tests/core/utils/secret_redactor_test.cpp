@@ -29,6 +29,9 @@ TEST(RedactUrlTest, EmptyAndHarmlessUrlsComeBackAsGiven)
         // A name that only ends in a sensitive name is not one.
         QStringLiteral("https://hs.example/x?mytoken=abc&passcode=1"),
         QStringLiteral("hs.example/_matrix/client/v3/login"),
+        // A sensitive name with no value after it, or one inside a value.
+        QStringLiteral("https://hs.example/x/token"),
+        QStringLiteral("https://hs.example/x/mytoken=1?state=code"),
     };
     for (const QString& url : plain)
         EXPECT_EQ(redactUrl(url), url) << url.toStdString();
@@ -66,6 +69,8 @@ TEST(RedactUrlTest, SecretsThatCannotBeCutOutMaskTheWholeUrl)
         QStringLiteral("https://hs.example/#access_token=secret"),
         QStringLiteral("https://hs.example/cb?state=1#access_token=secret"),
         QStringLiteral("https://hs.example/login/loginToken=secret"),
+        QStringLiteral("https://hs.example/mytoken=1/token=secret"),
+        QStringLiteral("https://hs.example/a/ToKeN=secret"),
         QStringLiteral("https://hs.example/x?Access_Token=secret"),
         QStringLiteral("https://hs.example/x?TOKEN=secret&token=other"),
         QStringLiteral("https://hs.example/x?code=a#code=secret"),

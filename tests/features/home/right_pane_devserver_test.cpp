@@ -4,6 +4,8 @@
 #include "features/home/right_pane/right_pane_room_info.h"
 #include "features/home/right_pane/room_administration.h"
 #include "features/home/right_pane/web_right_detail_pane_controller.h"
+#include "platform/matrix/matrix_client.h"
+#include "platform/matrix/sync_changes.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/app_lifecycle.h"
 #include "tests/features/chat/nio_peer_fixture.h"
@@ -45,9 +47,12 @@ protected:
         return state && state->content.is_object() ? state->content.value("membership", std::string()) : std::string();
     }
     // A public group of ours with nio joined, once our client has seen the join.
-    QString publicGroupWithNio(const char* name)
+    QString publicGroupWithNio(const char* name, bool encrypted = false)
     {
         Json body = {{"name", name}, {"preset", "public_chat"}, {"invite", Json::array({nioUserId_.toStdString()})}};
+        if (encrypted)
+            body["initial_state"] = Json::array(
+                {{{"type", "m.room.encryption"}, {"state_key", ""}, {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}}});
         const QString roomId = QString::fromStdString(awaitTask(client().api()->createRoom(body)));
         EXPECT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
         EXPECT_TRUE(QTest::qWaitFor([&] { return membershipOf(roomId, nioUserId_) == "join"; }, tessaly::testing::kAwaitCeilingMs));
@@ -154,6 +159,61 @@ TEST_F(RightPaneDevserverTest, AnOwnerGivesARoleRemovesBansAndUnbansNioAsNioSees
     EXPECT_EQ(said(feedback), std::pair(QStringLiteral("Đã gỡ chặn cho ") + name, false));
     EXPECT_TRUE(nioPeerSucceeded(nio({"join", roomId})));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !rowOf(members, "joined", nioUserId_).isEmpty(); }, tessaly::testing::kAwaitCeilingMs));
+}
+
+// The members are kept between syncs: the sync that brings a rename must
+// change the line itself, before the snapshot is read again.
+TEST_F(RightPaneDevserverTest, TheSyncOfARenameChangesOnlyThatLineInAClearAndAnEncryptedGroup)
+{
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted" : "clear");
+        const QString roomId = publicGroupWithNio(encrypted ? "Nhóm đổi tên mã hóa" : "Nhóm đổi tên", encrypted);
+        auto controller = pane(roomId);
+        RightPaneMembers& members = *controller->members();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rowOf(members, "joined", nioUserId_).isEmpty(); },
+                                    tessaly::testing::kAwaitCeilingMs));
+        const QString renamed = encrypted ? QStringLiteral("Nio Mã Hóa Mới") : QStringLiteral("Nio Tên Mới");
+        const auto bringsRename = [&](const platform::matrix::SyncChanges& changes) {
+            for (const platform::matrix::RoomChanges& room : changes.rooms)
+                for (const auto* events : {&room.state, &room.timeline})
+                    for (const platform::matrix::StoredEvent& event : *events)
+                        if (room.roomId == roomId.toStdString() && event.type == "m.room.member"
+                            && event.stateKey == nioUserId_.toStdString()
+                            && event.content.value("displayname", std::string()) == renamed.toStdString())
+                            return true;
+            return false;
+        };
+        // Connected after the pane: it reads the line the pane left.
+        QObject context;
+        std::optional<QString> nameAtSync;
+        QObject::connect(&client(), &platform::matrix::MatrixClient::synced, &context,
+                         [&](const platform::matrix::SyncChanges& changes) {
+                             if (!nameAtSync && bringsRename(changes))
+                                 nameAtSync = rowOf(members, "joined", nioUserId_).value("name").toString();
+                         });
+        const PaneMemberListModel* lines = members.rows();
+        QSignalSpy inserted(lines, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(lines, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(lines, &QAbstractItemModel::dataChanged);
+        const Json member = {{"membership", "join"}, {"displayname", renamed.toStdString()}};
+        ASSERT_TRUE(nioPeerSucceeded(nio({"put-state", roomId, "m.room.member", QString::fromStdString(member.dump()),
+                                          "--state-key", nioUserId_})));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nameAtSync.has_value(); }, tessaly::testing::kAwaitCeilingMs));
+        EXPECT_EQ(*nameAtSync, renamed) << "the sync left the old name";
+        EXPECT_EQ(inserted.size() + removed.size(), 0) << "a rename adds or drops no line";
+        ASSERT_FALSE(changed.isEmpty());
+        for (const QList<QVariant>& range : changed) {
+            EXPECT_EQ(range.at(0).toModelIndex().row(), range.at(1).toModelIndex().row());
+            EXPECT_EQ(range.at(0).toModelIndex().data(PaneMemberListModel::MemberRole).toMap().value("userId"), nioUserId_)
+                << "only nio's line changed";
+        }
+        // A page and a search read the kept members: the new name stays.
+        members.showMore();
+        EXPECT_EQ(rowOf(members, "joined", nioUserId_).value("name").toString(), renamed);
+        members.search(renamed.section(u' ', 1));
+        EXPECT_EQ(rowOf(members, "joined", nioUserId_).value("name").toString(), renamed);
+        EXPECT_TRUE(rowOf(members, "joined", ownId()).isEmpty()) << "the search left the user in";
+    }
 }
 
 TEST_F(RightPaneDevserverTest, InvitesFollowTheRoomsInviteLevelAndARefusalIsShownThenTheUserLeaves)

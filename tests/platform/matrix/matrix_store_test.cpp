@@ -303,6 +303,20 @@ TEST_F(MatrixStoreTest, ReadsKeptInMemoryFollowEveryWriteThatTouchesTheirRoom)
     ASSERT_TRUE(store.accountData("m.direct"));
     ASSERT_FALSE(store.stateEvent(room, "m.room.member", "@carol:example.org"));
     ASSERT_EQ(store.roomSummary(room).unread.notificationCount, 0);
+    const auto stateTypes = [&] {
+        std::vector<std::string> types;
+        for (const StoredEvent& event : store.roomState(room))
+            types.push_back(event.type + "|" + event.stateKey.value_or("") + "|" + event.content.dump());
+        return types;
+    };
+    const auto roomIds = [&] {
+        std::vector<std::string> ids;
+        for (const StoredRoom& stored : store.rooms())
+            ids.push_back(stored.roomId + "|" + stored.membership);
+        return ids;
+    };
+    ASSERT_EQ(stateTypes(), std::vector<std::string>{R"(m.room.name||{"name":"Lobby"})"});
+    ASSERT_EQ(roomIds(), std::vector<std::string>{room + "|join"});
 
     Json sync = syncWith("s2", Json::array({stateOf("m.room.name", "", {{"name", "Sảnh"}}, 5)}));
     sync["account_data"]["events"][0]["content"] = {{"k", 2}};
@@ -311,14 +325,27 @@ TEST_F(MatrixStoreTest, ReadsKeptInMemoryFollowEveryWriteThatTouchesTheirRoom)
     EXPECT_EQ(store.stateEvent(room, "m.room.name", "")->content["name"], "Sảnh");
     EXPECT_EQ((*store.accountData("m.direct"))["k"], 2);
     EXPECT_EQ(store.roomSummary(room).unread.notificationCount, 3);
+    EXPECT_EQ(stateTypes(), std::vector<std::string>{R"(m.room.name||{"name":"Sảnh"})"});
 
     store.storeMembers(room, {parseEvent(stateOf("m.room.member", "@carol:example.org", {{"membership", "join"}}, 6))});
     EXPECT_TRUE(store.stateEvent(room, "m.room.member", "@carol:example.org"));
+    EXPECT_EQ(stateTypes(), (std::vector<std::string>{R"(m.room.member|@carol:example.org|{"membership":"join"})",
+                                                      R"(m.room.name||{"name":"Sảnh"})"}));
+
+    // A new room, and a room left.
+    Json other = syncWith("s3", Json::array());
+    other["rooms"]["join"]["!annex:example.org"] = other["rooms"]["join"][room];
+    other["rooms"]["leave"][room] = other["rooms"]["join"][room];
+    other["rooms"]["join"].erase(room);
+    store.applySync(SyncChanges::parse(other));
+    EXPECT_EQ(roomIds(), (std::vector<std::string>{"!annex:example.org|join", room + "|leave"}));
 
     store.clear();
     EXPECT_FALSE(store.stateEvent(room, "m.room.name", ""));
     EXPECT_FALSE(store.accountData("m.direct"));
     EXPECT_FALSE(store.room(room));
+    EXPECT_TRUE(store.roomState(room).empty());
+    EXPECT_TRUE(store.rooms().empty());
 }
 
 TEST_F(MatrixStoreTest, AClearedRoomShowsNoUnreadStateUntilTheNextSync)
