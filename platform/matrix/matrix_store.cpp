@@ -5,6 +5,7 @@
 #include "platform/matrix/own_receipts.h"
 #include "platform/storage/sqlite_transaction.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tessaly::platform::matrix {
@@ -110,6 +111,15 @@ std::string globalKey(const std::optional<std::string>& roomId)
     return roomId.value_or(std::string());
 }
 
+// Whether storing the room's changes writes its state: a state event, or a
+// redaction, which may strip one.
+bool changesState(const RoomChanges& room)
+{
+    const auto writesState = [](const StoredEvent& event) { return event.stateKey || event.redacts; };
+    return std::any_of(room.state.begin(), room.state.end(), writesState)
+           || std::any_of(room.timeline.begin(), room.timeline.end(), writesState);
+}
+
 } // namespace
 
 MatrixStore::MatrixStore(const std::string& path)
@@ -126,8 +136,11 @@ void MatrixStore::applySync(const SyncChanges& changes)
 {
     if (!changes.accountData.empty())
         cache_.forgetGlobal();
-    for (const RoomChanges& room : changes.rooms)
+    for (const RoomChanges& room : changes.rooms) {
         cache_.forgetRoom(room.roomId);
+        if (changesState(room))
+            cache_.forgetState(room.roomId);
+    }
     SqliteTransaction transaction(db_);
     SqliteStatement accountData = db_.prepare(
         "INSERT OR REPLACE INTO account_data (room_id, type, content) VALUES (?, ?, ?)");
@@ -265,6 +278,7 @@ std::optional<LatestReceipt> MatrixStore::latestReceiptOf(const std::string& roo
 void MatrixStore::storeMembers(const std::string& roomId, const std::vector<StoredEvent>& members)
 {
     cache_.forgetRoom(roomId);
+    cache_.forgetState(roomId);
     SqliteTransaction transaction(db_);
     // What sync stored meanwhile is as new or newer; the same event may carry a local redaction.
     SqliteStatement upsert = db_.prepare(
@@ -326,6 +340,8 @@ bool MatrixStore::storeBackPage(const std::string& roomId, const std::string& fr
     if (prevBatch(roomId) != from)
         return false;
     cache_.forgetRoom(roomId);
+    // A redaction on the page may reach a state event.
+    cache_.forgetState(roomId);
     long long ordering = orderingBound(roomId, false);
     for (const StoredEvent& event : events)
         if (!event.eventId.empty())
@@ -393,7 +409,12 @@ StoredRoomSummary MatrixStore::queryRoomSummary(const std::string& roomId)
     return stored;
 }
 
-std::vector<StoredEvent> MatrixStore::roomState(const std::string& roomId)
+const std::vector<StoredEvent>& MatrixStore::roomState(const std::string& roomId)
+{
+    return cache_.roomState(roomId, [&] { return queryRoomState(roomId); });
+}
+
+std::vector<StoredEvent> MatrixStore::queryRoomState(const std::string& roomId)
 {
     SqliteStatement query = db_.prepare(
         "SELECT " + std::string(kStateColumns) + " FROM room_state WHERE room_id = ? ORDER BY type, state_key");

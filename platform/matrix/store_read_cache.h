@@ -8,12 +8,15 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace tessaly::platform::matrix {
 
 // What the store last read of a room, kept until a write touches that room:
 // room lists and headers read the same few rows for every room many times
-// between two syncs.
+// between two syncs. The room's state is kept until a write changes state
+// (forgetState): a message does not change who is in the room, and names and
+// member lists are read for every message shown.
 template <class Room, class Summary>
 class StoreReadCache {
 public:
@@ -38,12 +41,20 @@ public:
                                             const std::string& stateKey,
                                             const std::function<std::optional<StoredEvent>()>& read)
     {
-        auto& states = rooms_[roomId].state;
+        auto& states = states_[roomId].byKey;
         const auto key = std::make_pair(type, stateKey);
         auto it = states.find(key);
         if (it == states.end())
             it = states.emplace(key, read()).first;
         return it->second;
+    }
+    const std::vector<StoredEvent>& roomState(const std::string& roomId,
+                                              const std::function<std::vector<StoredEvent>()>& read)
+    {
+        auto& entry = states_[roomId];
+        if (!entry.all)
+            entry.all = read();
+        return *entry.all;
     }
     const std::optional<Json>& accountData(const std::string& roomId, const std::string& type,
                                            const std::function<std::optional<Json>()>& read)
@@ -56,10 +67,12 @@ public:
     }
 
     void forgetRoom(const std::string& roomId) { rooms_.erase(roomId); }
+    void forgetState(const std::string& roomId) { states_.erase(roomId); }
     void forgetGlobal() { global_.clear(); }
     void clear()
     {
         rooms_.clear();
+        states_.clear();
         global_.clear();
     }
 
@@ -67,10 +80,14 @@ private:
     struct Entry {
         std::optional<std::optional<Room>> room;
         std::optional<Summary> summary;
-        std::map<std::pair<std::string, std::string>, std::optional<StoredEvent>> state;
         std::map<std::string, std::optional<Json>> accountData;
     };
+    struct States {
+        std::map<std::pair<std::string, std::string>, std::optional<StoredEvent>> byKey;
+        std::optional<std::vector<StoredEvent>> all;
+    };
     std::unordered_map<std::string, Entry> rooms_;
+    std::unordered_map<std::string, States> states_;
     std::map<std::string, std::optional<Json>> global_;
 };
 

@@ -312,11 +312,42 @@ TEST_F(MatrixStoreTest, ReadsKeptInMemoryFollowEveryWriteThatTouchesTheirRoom)
     EXPECT_EQ((*store.accountData("m.direct"))["k"], 2);
     EXPECT_EQ(store.roomSummary(room).unread.notificationCount, 3);
 
-    store.storeMembers(room, {parseEvent(stateOf("m.room.member", "@carol:example.org", {{"membership", "join"}}, 6))});
+    // The whole state read once more; each write below must show in it too.
+    const auto stateContent = [&](const std::string& type, const std::string& key) {
+        for (const StoredEvent& event : store.roomState(room))
+            if (event.type == type && event.stateKey == key)
+                return event.content;
+        return Json();
+    };
+    ASSERT_EQ(stateContent("m.room.name", "")["name"], "Sảnh");
+    store.storeMembers(room, {parseEvent(stateOf("m.room.member", "@carol:example.org",
+                                                 {{"membership", "join"}, {"displayname", "Carol"}}, 6))});
     EXPECT_TRUE(store.stateEvent(room, "m.room.member", "@carol:example.org"));
+    EXPECT_EQ(stateContent("m.room.member", "@carol:example.org")["displayname"], "Carol");
+
+    // A sync of a message and a redaction only: the redaction strips the stored name.
+    const auto redaction = [](const std::string& id, const std::string& target, long long ts) {
+        return Json{{"event_id", id},          {"type", "m.room.redaction"}, {"sender", "@bob:example.org"},
+                    {"origin_server_ts", ts}, {"redacts", target},          {"content", Json::object()}};
+    };
+    Json plain{{"next_batch", "s3"},
+               {"rooms",
+                {{"join",
+                  {{room,
+                    {{"timeline",
+                      {{"events", Json::array({message("$m7", "Chào", 7), redaction("$r8", "$m.room.name5", 8)})}}}}}}}}}};
+    store.applySync(SyncChanges::parse(plain));
+    EXPECT_FALSE(store.stateEvent(room, "m.room.name", "")->content.contains("name"));
+    EXPECT_FALSE(stateContent("m.room.name", "").contains("name"));
+    // A redaction on a page of older events reaches the state as well.
+    ASSERT_TRUE(store.storeBackPage(room, *store.prevBatch(room), {parseEvent(redaction("$r0", "$m.room.member6", 0))},
+                                    std::nullopt));
+    EXPECT_FALSE(store.stateEvent(room, "m.room.member", "@carol:example.org")->content.contains("displayname"));
+    EXPECT_FALSE(stateContent("m.room.member", "@carol:example.org").contains("displayname"));
 
     store.clear();
     EXPECT_FALSE(store.stateEvent(room, "m.room.name", ""));
+    EXPECT_TRUE(store.roomState(room).empty());
     EXPECT_FALSE(store.accountData("m.direct"));
     EXPECT_FALSE(store.room(room));
 }
