@@ -368,6 +368,11 @@ std::optional<std::string> MatrixStore::prevBatch(const std::string& roomId)
 
 std::vector<StoredRoom> MatrixStore::rooms()
 {
+    return cache_.rooms([&] { return queryRooms(); });
+}
+
+std::vector<StoredRoom> MatrixStore::queryRooms()
+{
     SqliteStatement query = db_.prepare("SELECT room_id, membership FROM rooms ORDER BY room_id");
     std::vector<StoredRoom> out;
     while (query.step())

@@ -118,6 +118,7 @@ private:
     std::string path_;
     SqliteDatabase db_;
     std::optional<StoredRoom> queryRoom(const std::string& roomId);
+    std::vector<StoredRoom> queryRooms();
     StoredRoomSummary queryRoomSummary(const std::string& roomId);
     std::vector<StoredEvent> queryRoomState(const std::string& roomId);
     std::optional<StoredEvent> queryStateEvent(const std::string& roomId, const std::string& type,

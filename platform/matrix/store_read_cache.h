@@ -25,14 +25,14 @@ public:
     // The cached value for the key, else the read's result, then kept.
     const std::optional<Room>& room(const std::string& roomId, const std::function<std::optional<Room>()>& read)
     {
-        auto& entry = rooms_[roomId];
+        auto& entry = entries_[roomId];
         if (!entry.room)
             entry.room = read();
         return *entry.room;
     }
     const Summary& summary(const std::string& roomId, const std::function<Summary()>& read)
     {
-        auto& entry = rooms_[roomId];
+        auto& entry = entries_[roomId];
         if (!entry.summary)
             entry.summary = read();
         return *entry.summary;
@@ -41,11 +41,11 @@ public:
                                             const std::string& stateKey,
                                             const std::function<std::optional<StoredEvent>()>& read)
     {
-        auto& states = states_[roomId].byKey;
-        const auto key = std::make_pair(type, stateKey);
-        auto it = states.find(key);
+        // Found without copying the key: a room's member is looked up for every message shown.
+        auto& states = states_[roomId].byKey[type];
+        auto it = states.find(stateKey);
         if (it == states.end())
-            it = states.emplace(key, read()).first;
+            it = states.emplace(stateKey, read()).first;
         return it->second;
     }
     const std::vector<StoredEvent>& roomState(const std::string& roomId,
@@ -56,22 +56,34 @@ public:
             entry.all = read();
         return *entry.all;
     }
+    const std::vector<Room>& rooms(const std::function<std::vector<Room>()>& read)
+    {
+        if (!rooms_)
+            rooms_ = read();
+        return *rooms_;
+    }
     const std::optional<Json>& accountData(const std::string& roomId, const std::string& type,
                                            const std::function<std::optional<Json>()>& read)
     {
-        auto& data = roomId.empty() ? global_ : rooms_[roomId].accountData;
+        auto& data = roomId.empty() ? global_ : entries_[roomId].accountData;
         auto it = data.find(type);
         if (it == data.end())
             it = data.emplace(type, read()).first;
         return it->second;
     }
 
-    void forgetRoom(const std::string& roomId) { rooms_.erase(roomId); }
+    // Forgets the list of rooms as well: a write to a room may add it or change its membership.
+    void forgetRoom(const std::string& roomId)
+    {
+        entries_.erase(roomId);
+        rooms_.reset();
+    }
     void forgetState(const std::string& roomId) { states_.erase(roomId); }
     void forgetGlobal() { global_.clear(); }
     void clear()
     {
-        rooms_.clear();
+        entries_.clear();
+        rooms_.reset();
         states_.clear();
         global_.clear();
     }
@@ -83,10 +95,12 @@ private:
         std::map<std::string, std::optional<Json>> accountData;
     };
     struct States {
-        std::map<std::pair<std::string, std::string>, std::optional<StoredEvent>> byKey;
+        // By type, then state key.
+        std::map<std::string, std::map<std::string, std::optional<StoredEvent>>> byKey;
         std::optional<std::vector<StoredEvent>> all;
     };
-    std::unordered_map<std::string, Entry> rooms_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::optional<std::vector<Room>> rooms_;
     std::unordered_map<std::string, States> states_;
     std::map<std::string, std::optional<Json>> global_;
 };

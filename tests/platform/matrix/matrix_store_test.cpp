@@ -303,6 +303,7 @@ TEST_F(MatrixStoreTest, ReadsKeptInMemoryFollowEveryWriteThatTouchesTheirRoom)
     ASSERT_TRUE(store.accountData("m.direct"));
     ASSERT_FALSE(store.stateEvent(room, "m.room.member", "@carol:example.org"));
     ASSERT_EQ(store.roomSummary(room).unread.notificationCount, 0);
+    ASSERT_EQ(store.rooms().size(), 1u);
 
     Json sync = syncWith("s2", Json::array({stateOf("m.room.name", "", {{"name", "Sảnh"}}, 5)}));
     sync["account_data"]["events"][0]["content"] = {{"k", 2}};
@@ -336,7 +337,9 @@ TEST_F(MatrixStoreTest, ReadsKeptInMemoryFollowEveryWriteThatTouchesTheirRoom)
                   {{room,
                     {{"timeline",
                       {{"events", Json::array({message("$m7", "Chào", 7), redaction("$r8", "$m.room.name5", 8)})}}}}}}}}}};
+    plain["rooms"]["join"]["!second:example.org"] = {{"timeline", {{"events", Json::array({message("$m9", "Hai", 9)})}}}};
     store.applySync(SyncChanges::parse(plain));
+    EXPECT_EQ(store.rooms().size(), 2u) << "a room the sync brings is listed";
     EXPECT_FALSE(store.stateEvent(room, "m.room.name", "")->content.contains("name"));
     EXPECT_FALSE(stateContent("m.room.name", "").contains("name"));
     // A redaction on a page of older events reaches the state as well.
@@ -348,6 +351,7 @@ TEST_F(MatrixStoreTest, ReadsKeptInMemoryFollowEveryWriteThatTouchesTheirRoom)
     store.clear();
     EXPECT_FALSE(store.stateEvent(room, "m.room.name", ""));
     EXPECT_TRUE(store.roomState(room).empty());
+    EXPECT_TRUE(store.rooms().empty());
     EXPECT_FALSE(store.accountData("m.direct"));
     EXPECT_FALSE(store.room(room));
 }
