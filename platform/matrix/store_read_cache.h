@@ -42,10 +42,12 @@ public:
                                             const std::function<std::optional<StoredEvent>()>& read)
     {
         // Found without copying the key: a room's member is looked up for every message shown.
-        auto& states = states_[roomId].byKey[type];
+        States& room = states_[roomId];
+        auto& states = room.byKey[type];
         auto it = states.find(stateKey);
         if (it == states.end())
-            it = states.emplace(stateKey, read()).first;
+            // The whole state, once read, answers for every room a sender's name is looked for in.
+            it = states.emplace(stateKey, room.all ? find(*room.all, type, stateKey) : read()).first;
         return it->second;
     }
     const std::vector<StoredEvent>& roomState(const std::string& roomId,
@@ -89,6 +91,15 @@ public:
     }
 
 private:
+    static std::optional<StoredEvent> find(const std::vector<StoredEvent>& state, const std::string& type,
+                                           const std::string& stateKey)
+    {
+        for (const StoredEvent& event : state)
+            if (event.type == type && event.stateKey == stateKey)
+                return event;
+        return std::nullopt;
+    }
+
     struct Entry {
         std::optional<std::optional<Room>> room;
         std::optional<Summary> summary;

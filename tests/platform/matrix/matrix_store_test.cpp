@@ -323,8 +323,10 @@ TEST_F(MatrixStoreTest, ReadsKeptInMemoryFollowEveryWriteThatTouchesTheirRoom)
     ASSERT_EQ(stateContent("m.room.name", "")["name"], "Sảnh");
     store.storeMembers(room, {parseEvent(stateOf("m.room.member", "@carol:example.org",
                                                  {{"membership", "join"}, {"displayname", "Carol"}}, 6))});
-    EXPECT_TRUE(store.stateEvent(room, "m.room.member", "@carol:example.org"));
     EXPECT_EQ(stateContent("m.room.member", "@carol:example.org")["displayname"], "Carol");
+    // Keys first asked for once the whole state is held are answered from it.
+    EXPECT_EQ(store.stateEvent(room, "m.room.member", "@carol:example.org")->content["displayname"], "Carol");
+    EXPECT_FALSE(store.stateEvent(room, "m.room.member", "@dave:example.org"));
 
     // A sync of a message and a redaction only: the redaction strips the stored name.
     const auto redaction = [](const std::string& id, const std::string& target, long long ts) {
