@@ -42,6 +42,15 @@ const char* sendFailureTitle(OutgoingRequest::Kind kind, const std::exception_pt
     return "Sending an encryption request failed";
 }
 
+// A sync with this many Olm messages or more has them decrypted on the worker.
+constexpr std::size_t kOlmMessagesOffThread = 8;
+
+std::size_t olmMessageCount(const crypto::CryptoSyncInput& input)
+{
+    return std::count_if(input.toDevice.begin(), input.toDevice.end(),
+                         [](const crypto::ToDeviceEvent& event) { return event.type == "m.room.encrypted"; });
+}
+
 crypto::CryptoSyncInput cryptoInput(const SyncChanges& changes)
 {
     crypto::CryptoSyncInput input;
@@ -138,9 +147,28 @@ ClientEncryption::ClientEncryption(std::shared_ptr<MatrixApi> api, MatrixStore& 
 
 ClientEncryption::~ClientEncryption() = default;
 
-void ClientEncryption::receiveSync(const SyncChanges& changes)
+QCoro::Task<void> ClientEncryption::receiveSync(const SyncChanges& changes)
 {
-    crypto::CryptoSyncOutput output = machine_->receiveSyncChanges(cryptoInput(changes));
+    QPointer<ClientEncryption> self(this);
+    const crypto::CryptoSyncInput input = cryptoInput(changes);
+    crypto::CryptoSyncOutput output;
+    if (olmMessageCount(input) < kOlmMessagesOffThread) {
+        output = machine_->receiveSyncChanges(input);
+    } else {
+        OlmWorker worker = olmWorker_; // outlives this object, as in takeAnswer
+        std::optional<crypto::OlmBatch> decrypted;
+        try {
+            decrypted.emplace(co_await worker(machine_->prepareSyncChanges(input)));
+        } catch (...) {
+            MatrixLog::log(LogLevel::warning, "The Olm messages of a sync could not be decrypted apart",
+                           std::current_exception());
+        }
+        // Signed out meanwhile: the sync is not kept, so none of its messages is lost.
+        if (!self)
+            throw std::runtime_error("encryption stopped while a sync's messages were decrypted");
+        output = decrypted ? machine_->finishSyncChanges(input, std::move(*decrypted))
+                           : machine_->receiveSyncChanges(input);
+    }
     followMemberships(changes);
     announceRoomKeys(output.roomKeys);
     for (const crypto::IncomingKeyRequest& request : machine_->takeDeferredKeyRequests())
@@ -276,8 +304,8 @@ QCoro::Task<void> ClientEncryption::send(OutgoingRequest request)
             backupUploadFailed(request.backupVersion);
         std::rethrow_exception(failure);
     }
-    if (request.kind == OutgoingRequest::Kind::keysClaim)
-        co_await takeClaimAnswer(request.requestId, std::move(answer));
+    if (request.kind == OutgoingRequest::Kind::keysClaim || request.kind == OutgoingRequest::Kind::keysQuery)
+        co_await takeAnswer(request.requestId, std::move(answer));
     else
         machine_->markRequestAsSent(request.requestId, answer);
     if (!self)
@@ -288,10 +316,10 @@ QCoro::Task<void> ClientEncryption::send(OutgoingRequest request)
         Q_EMIT devicesQueried(queriedUsers(request.body));
 }
 
-QCoro::Task<void> ClientEncryption::takeClaimAnswer(std::string requestId, Json answer)
+QCoro::Task<void> ClientEncryption::takeAnswer(std::string requestId, Json answer)
 {
     QPointer<ClientEncryption> self(this);
-    std::optional<crypto::OlmBatch> batch = machine_->prepareClaimAnswer(requestId, answer);
+    std::optional<crypto::OlmBatch> batch = machine_->prepareAnswer(requestId, std::move(answer));
     if (!batch)
         co_return;
     // A copy: a worker that is a capturing coroutine lambda must outlive this object's own.
@@ -303,7 +331,7 @@ QCoro::Task<void> ClientEncryption::takeClaimAnswer(std::string requestId, Json 
     } catch (...) {
         failure = std::current_exception();
     }
-    // Signed out meanwhile: the new sessions go with the batch; the closed store is not touched.
+    // Signed out meanwhile: what the batch made goes with it; the closed store is not touched.
     if (!self)
         co_return;
     if (failure) {
@@ -311,7 +339,7 @@ QCoro::Task<void> ClientEncryption::takeClaimAnswer(std::string requestId, Json 
         machine_->markRequestFailed(requestId);
         std::rethrow_exception(failure);
     }
-    machine_->finishClaimAnswer(std::move(*opened));
+    machine_->finishAnswer(std::move(*opened));
 }
 
 void ClientEncryption::acknowledgeIdentityChange(const std::string& userId)

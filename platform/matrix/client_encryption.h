@@ -35,7 +35,8 @@ public:
 class ClientEncryption : public QObject {
     Q_OBJECT
 public:
-    // The Olm work of room key shares and claimed sessions goes to `olmWorker` (runOffThread when empty).
+    // The Olm work of room key shares, claimed sessions and device key checks goes to `olmWorker`
+    // (runOffThread when empty).
     ClientEncryption(std::shared_ptr<MatrixApi> api, MatrixStore& store,
                      std::unique_ptr<crypto::CryptoStore> cryptoStore, crypto::CryptoMachineOptions options,
                      OlmWorker olmWorker = {});
@@ -44,8 +45,10 @@ public:
     crypto::CryptoMachine& machine() { return *machine_; }
     crypto::CryptoStore& cryptoStore() { return *cryptoStore_; }
 
-    // SyncLoop::setBeforeApply: runs before the sync position moves on.
-    void receiveSync(const SyncChanges& changes);
+    // SyncLoop::setBeforeApply: runs before the sync position moves on. Many
+    // Olm messages are decrypted on `olmWorker` meanwhile; a few here at once.
+    // Throws when the encryption stops before it is done.
+    QCoro::Task<void> receiveSync(const SyncChanges& changes);
     // Sends every request the machine has, until it has none; calls made
     // meanwhile join the running round.
     QCoro::Task<void> sendOutgoingRequests();
@@ -142,8 +145,8 @@ private:
     // keys/query rounds until the users' lists are current; throws the failure text otherwise.
     QCoro::Task<void> queryDevices(std::vector<std::string> users, const char* failure);
     QCoro::Task<void> send(crypto::OutgoingRequest request);
-    // The sessions a keys/claim answer opens, made on a worker thread.
-    QCoro::Task<void> takeClaimAnswer(std::string requestId, Json answer);
+    // The sessions a keys/claim answer opens, or the devices of a keys/query answer, checked on a worker thread.
+    QCoro::Task<void> takeAnswer(std::string requestId, Json answer);
     std::vector<std::string> joinedEncryptedRooms() const;
     std::vector<std::string> storedRoomMembers() const;
     // The members of the joined encrypted rooms the store holds, as a run starts.

@@ -257,7 +257,7 @@ void MatrixClient::startSyncLoop()
     syncLoop_->setPresence(presence_);
     if (encryption_) {
         ClientEncryption* encryption = encryption_.get();
-        syncLoop_->setBeforeApply([encryption](const SyncChanges& changes) { encryption->receiveSync(changes); });
+        syncLoop_->setBeforeApply([encryption](const SyncChanges& changes) { return encryption->receiveSync(changes); });
         // Device keys go up before the first answer arrives.
         encryption->sendDueRequests();
     }

@@ -43,7 +43,8 @@ struct ClientOptions {
     // The account's pickle key; without it the client runs without end-to-end encryption.
     std::function<QCoro::Task<std::string>(std::string userId)> pickleKeySource;
     std::shared_ptr<http::HttpTransport> http;
-    // Runs the Olm work of room key shares and claimed sessions (OlmWorker); a worker thread when unset.
+    // Runs the Olm work of room key shares, claimed sessions and device key checks (OlmWorker); a worker
+    // thread when unset.
     std::function<QCoro::Task<crypto::OlmBatch>(crypto::OlmBatch)> olmWorker;
     // Asked as a session's encryption starts: until the task it gives ends,
     // what each sync leaves to send waits, except the key upload (see

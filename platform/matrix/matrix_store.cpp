@@ -5,6 +5,7 @@
 #include "platform/matrix/own_receipts.h"
 #include "platform/storage/sqlite_transaction.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tessaly::platform::matrix {
@@ -110,6 +111,15 @@ std::string globalKey(const std::optional<std::string>& roomId)
     return roomId.value_or(std::string());
 }
 
+// Whether storing the room's changes writes its state: a state event, or a
+// redaction, which may strip one.
+bool changesState(const RoomChanges& room)
+{
+    const auto writesState = [](const StoredEvent& event) { return event.stateKey || event.redacts; };
+    return std::any_of(room.state.begin(), room.state.end(), writesState)
+           || std::any_of(room.timeline.begin(), room.timeline.end(), writesState);
+}
+
 } // namespace
 
 MatrixStore::MatrixStore(const std::string& path)
@@ -126,10 +136,11 @@ void MatrixStore::applySync(const SyncChanges& changes)
 {
     if (!changes.accountData.empty())
         cache_.forgetGlobal();
-    for (const RoomChanges& room : changes.rooms)
+    for (const RoomChanges& room : changes.rooms) {
         cache_.forgetRoom(room.roomId);
-    if (!changes.rooms.empty())
-        cache_.forgetRoomList();
+        if (changesState(room))
+            cache_.forgetState(room.roomId);
+    }
     SqliteTransaction transaction(db_);
     SqliteStatement accountData = db_.prepare(
         "INSERT OR REPLACE INTO account_data (room_id, type, content) VALUES (?, ?, ?)");
@@ -267,6 +278,7 @@ std::optional<LatestReceipt> MatrixStore::latestReceiptOf(const std::string& roo
 void MatrixStore::storeMembers(const std::string& roomId, const std::vector<StoredEvent>& members)
 {
     cache_.forgetRoom(roomId);
+    cache_.forgetState(roomId);
     SqliteTransaction transaction(db_);
     // What sync stored meanwhile is as new or newer; the same event may carry a local redaction.
     SqliteStatement upsert = db_.prepare(
@@ -328,6 +340,8 @@ bool MatrixStore::storeBackPage(const std::string& roomId, const std::string& fr
     if (prevBatch(roomId) != from)
         return false;
     cache_.forgetRoom(roomId);
+    // A redaction on the page may reach a state event.
+    cache_.forgetState(roomId);
     long long ordering = orderingBound(roomId, false);
     for (const StoredEvent& event : events)
         if (!event.eventId.empty())
@@ -354,13 +368,16 @@ std::optional<std::string> MatrixStore::prevBatch(const std::string& roomId)
 
 std::vector<StoredRoom> MatrixStore::rooms()
 {
-    return cache_.roomList([&] {
-        SqliteStatement query = db_.prepare("SELECT room_id, membership FROM rooms ORDER BY room_id");
-        std::vector<StoredRoom> out;
-        while (query.step())
-            out.push_back({query.text(0), query.text(1)});
-        return out;
-    });
+    return cache_.rooms([&] { return queryRooms(); });
+}
+
+std::vector<StoredRoom> MatrixStore::queryRooms()
+{
+    SqliteStatement query = db_.prepare("SELECT room_id, membership FROM rooms ORDER BY room_id");
+    std::vector<StoredRoom> out;
+    while (query.step())
+        out.push_back({query.text(0), query.text(1)});
+    return out;
 }
 
 std::optional<StoredRoom> MatrixStore::room(const std::string& roomId)
@@ -399,15 +416,18 @@ StoredRoomSummary MatrixStore::queryRoomSummary(const std::string& roomId)
 
 const std::vector<StoredEvent>& MatrixStore::roomState(const std::string& roomId)
 {
-    return cache_.allState(roomId, [&] {
-        SqliteStatement query = db_.prepare(
-            "SELECT " + std::string(kStateColumns) + " FROM room_state WHERE room_id = ? ORDER BY type, state_key");
-        query.bind(1, std::string_view(roomId));
-        std::vector<StoredEvent> out;
-        while (query.step())
-            out.push_back(readEvent(query));
-        return out;
-    });
+    return cache_.roomState(roomId, [&] { return queryRoomState(roomId); });
+}
+
+std::vector<StoredEvent> MatrixStore::queryRoomState(const std::string& roomId)
+{
+    SqliteStatement query = db_.prepare(
+        "SELECT " + std::string(kStateColumns) + " FROM room_state WHERE room_id = ? ORDER BY type, state_key");
+    query.bind(1, std::string_view(roomId));
+    std::vector<StoredEvent> out;
+    while (query.step())
+        out.push_back(readEvent(query));
+    return out;
 }
 
 std::optional<StoredEvent> MatrixStore::stateEvent(const std::string& roomId, const std::string& type,

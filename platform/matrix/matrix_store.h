@@ -47,7 +47,7 @@ public:
     std::vector<StoredRoom> rooms();
     std::optional<StoredRoom> room(const std::string& roomId);
     StoredRoomSummary roomSummary(const std::string& roomId);
-    // Kept until the next write that touches the room: read it before writing.
+    // Valid until the next write to the store.
     const std::vector<StoredEvent>& roomState(const std::string& roomId);
     std::optional<StoredEvent> stateEvent(const std::string& roomId, const std::string& type,
                                           const std::string& stateKey);
@@ -118,7 +118,9 @@ private:
     std::string path_;
     SqliteDatabase db_;
     std::optional<StoredRoom> queryRoom(const std::string& roomId);
+    std::vector<StoredRoom> queryRooms();
     StoredRoomSummary queryRoomSummary(const std::string& roomId);
+    std::vector<StoredEvent> queryRoomState(const std::string& roomId);
     std::optional<StoredEvent> queryStateEvent(const std::string& roomId, const std::string& type,
                                                const std::string& stateKey);
     std::optional<nlohmann::ordered_json> queryAccountData(const std::string& type, const std::string& roomKey);

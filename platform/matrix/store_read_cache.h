@@ -14,7 +14,9 @@ namespace tessaly::platform::matrix {
 
 // What the store last read of a room, kept until a write touches that room:
 // room lists and headers read the same few rows for every room many times
-// between two syncs.
+// between two syncs. The room's state is kept until a write changes state
+// (forgetState): a message does not change who is in the room, and names and
+// member lists are read for every message shown.
 template <class Room, class Summary>
 class StoreReadCache {
 public:
@@ -23,14 +25,14 @@ public:
     // The cached value for the key, else the read's result, then kept.
     const std::optional<Room>& room(const std::string& roomId, const std::function<std::optional<Room>()>& read)
     {
-        auto& entry = rooms_[roomId];
+        auto& entry = entries_[roomId];
         if (!entry.room)
             entry.room = read();
         return *entry.room;
     }
     const Summary& summary(const std::string& roomId, const std::function<Summary()>& read)
     {
-        auto& entry = rooms_[roomId];
+        auto& entry = entries_[roomId];
         if (!entry.summary)
             entry.summary = read();
         return *entry.summary;
@@ -39,60 +41,79 @@ public:
                                             const std::string& stateKey,
                                             const std::function<std::optional<StoredEvent>()>& read)
     {
-        auto& states = rooms_[roomId].state;
-        const auto key = std::make_pair(type, stateKey);
-        auto it = states.find(key);
+        // Found without copying the key: a room's member is looked up for every message shown.
+        States& room = states_[roomId];
+        auto& states = room.byKey[type];
+        auto it = states.find(stateKey);
         if (it == states.end())
-            it = states.emplace(key, read()).first;
+            // The whole state, once read, answers for every room a sender's name is looked for in.
+            it = states.emplace(stateKey, room.all ? find(*room.all, type, stateKey) : read()).first;
         return it->second;
     }
-    // The whole state of the room: a room of thousands of members is read by
-    // every member list, mention and directory after each of its changes.
-    const std::vector<StoredEvent>& allState(const std::string& roomId,
-                                             const std::function<std::vector<StoredEvent>()>& read)
+    const std::vector<StoredEvent>& roomState(const std::string& roomId,
+                                              const std::function<std::vector<StoredEvent>()>& read)
     {
-        auto& entry = rooms_[roomId];
-        if (!entry.allState)
-            entry.allState = read();
-        return *entry.allState;
+        auto& entry = states_[roomId];
+        if (!entry.all)
+            entry.all = read();
+        return *entry.all;
     }
-    const std::vector<Room>& roomList(const std::function<std::vector<Room>()>& read)
+    const std::vector<Room>& rooms(const std::function<std::vector<Room>()>& read)
     {
-        if (!roomList_)
-            roomList_ = read();
-        return *roomList_;
+        if (!rooms_)
+            rooms_ = read();
+        return *rooms_;
     }
     const std::optional<Json>& accountData(const std::string& roomId, const std::string& type,
                                            const std::function<std::optional<Json>()>& read)
     {
-        auto& data = roomId.empty() ? global_ : rooms_[roomId].accountData;
+        auto& data = roomId.empty() ? global_ : entries_[roomId].accountData;
         auto it = data.find(type);
         if (it == data.end())
             it = data.emplace(type, read()).first;
         return it->second;
     }
 
-    void forgetRoom(const std::string& roomId) { rooms_.erase(roomId); }
+    // Forgets the list of rooms as well: a write to a room may add it or change its membership.
+    void forgetRoom(const std::string& roomId)
+    {
+        entries_.erase(roomId);
+        rooms_.reset();
+    }
+    void forgetState(const std::string& roomId) { states_.erase(roomId); }
     void forgetGlobal() { global_.clear(); }
-    void forgetRoomList() { roomList_.reset(); }
     void clear()
     {
-        rooms_.clear();
+        entries_.clear();
+        rooms_.reset();
+        states_.clear();
         global_.clear();
-        roomList_.reset();
     }
 
 private:
+    static std::optional<StoredEvent> find(const std::vector<StoredEvent>& state, const std::string& type,
+                                           const std::string& stateKey)
+    {
+        for (const StoredEvent& event : state)
+            if (event.type == type && event.stateKey == stateKey)
+                return event;
+        return std::nullopt;
+    }
+
     struct Entry {
         std::optional<std::optional<Room>> room;
         std::optional<Summary> summary;
-        std::map<std::pair<std::string, std::string>, std::optional<StoredEvent>> state;
-        std::optional<std::vector<StoredEvent>> allState;
         std::map<std::string, std::optional<Json>> accountData;
     };
-    std::unordered_map<std::string, Entry> rooms_;
+    struct States {
+        // By type, then state key.
+        std::map<std::string, std::map<std::string, std::optional<StoredEvent>>> byKey;
+        std::optional<std::vector<StoredEvent>> all;
+    };
+    std::unordered_map<std::string, Entry> entries_;
+    std::optional<std::vector<Room>> rooms_;
+    std::unordered_map<std::string, States> states_;
     std::map<std::string, std::optional<Json>> global_;
-    std::optional<std::vector<Room>> roomList_;
 };
 
 } // namespace tessaly::platform::matrix

@@ -171,7 +171,7 @@ QCoro::Task<void> SyncLoop::run(std::uint64_t generation)
                 emit phaseChanged(Phase::processing);
                 changes = SyncChanges::parse(answer);
                 if (beforeApply_)
-                    beforeApply_(*changes);
+                    co_await beforeApply_(*changes);
             } catch (...) {
                 changes.reset();
                 failure = failureOf(std::current_exception());

@@ -3,6 +3,7 @@
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/sync_changes.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <chrono>
 #include <cstdint>
@@ -41,8 +42,10 @@ public:
     void setPresence(std::optional<std::string> presence) { presence_ = std::move(presence); }
 
     // Runs on each answer before the store takes it, so what it keeps
-    // elsewhere (keys from to-device messages) is safe before the position moves on.
-    void setBeforeApply(std::function<void(const SyncChanges&)> hook) { beforeApply_ = std::move(hook); }
+    // elsewhere (keys from to-device messages) is safe before the position moves
+    // on; the next answer waits for it. The changes live until it ends; when it
+    // throws, the answer is not stored and is asked for again.
+    void setBeforeApply(std::function<QCoro::Task<void>(const SyncChanges&)> hook) { beforeApply_ = std::move(hook); }
 
     void start();
     void stop();
@@ -95,7 +98,7 @@ private:
     MatrixApi& api_;
     MatrixStore& store_;
     std::optional<Json> filter_;
-    std::function<void(const SyncChanges&)> beforeApply_;
+    std::function<QCoro::Task<void>(const SyncChanges&)> beforeApply_;
     std::optional<std::string> presence_;
     std::chrono::milliseconds pollTimeout_{30000};
     std::chrono::milliseconds pollMargin_{10000};

@@ -244,24 +244,6 @@ void CryptoMachine::topUpKeys(const CryptoSyncInput& input)
     }
 }
 
-CryptoSyncOutput CryptoMachine::receiveSyncChanges(const CryptoSyncInput& input)
-{
-    CryptoSyncOutput output;
-    deviceList_->markChanged(input.changedUsers);
-    deviceList_->markLeft(input.leftUsers);
-    for (const ToDeviceEvent& event : input.toDevice) {
-        try {
-            handleToDevice(event, output);
-        } catch (const std::exception& error) {
-            // One bad message must not cost the others.
-            logLine(CryptoLogLevel::warning, "A to-device " + event.type + " from " + event.sender
-                                                 + " could not be handled: " + error.what());
-        }
-    }
-    topUpKeys(input);
-    return output;
-}
-
 void CryptoMachine::updateTrackedUsers(const std::vector<std::string>& users)
 {
     deviceList_->track(users);
@@ -328,9 +310,9 @@ void CryptoMachine::markRequestAsSent(const std::string& requestId, const Json& 
     const auto it = pending_->inFlight.find(requestId);
     if (it == pending_->inFlight.end())
         return;
-    if (std::optional<OlmBatch> claim = prepareClaimAnswer(requestId, response)) {
-        claim->run();
-        finishClaimAnswer(std::move(*claim));
+    if (std::optional<OlmBatch> batch = prepareAnswer(requestId, response)) {
+        batch->run();
+        finishAnswer(std::move(*batch));
         return;
     }
     const Pending::InFlight flight = std::move(it->second);
@@ -340,11 +322,8 @@ void CryptoMachine::markRequestAsSent(const std::string& requestId, const Json& 
         pending_->uploadInFlight = false;
         applyUpload(response);
         break;
-    case OutgoingRequest::Kind::keysQuery:
-        pending_->queryInFlight = false;
-        deviceList_->applyQueryResponse(flight.users, response);
-        break;
-    case OutgoingRequest::Kind::keysClaim: // taken above
+    case OutgoingRequest::Kind::keysQuery: // taken above
+    case OutgoingRequest::Kind::keysClaim:
         break;
     case OutgoingRequest::Kind::toDevice:
         if (!flight.roomId.empty())

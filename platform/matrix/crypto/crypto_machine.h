@@ -136,6 +136,12 @@ public:
     std::string accountPickle() const;
 
     CryptoSyncOutput receiveSyncChanges(const CryptoSyncInput& input);
+    // receiveSyncChanges in three steps (as prepareRoomKeyShare), so that the
+    // Olm messages among the to-device events are decrypted on another thread.
+    // Nothing changes before finish, which takes the same input; messages of
+    // a sender key whose sessions changed meanwhile are decrypted there again.
+    OlmBatch prepareSyncChanges(const CryptoSyncInput& input);
+    CryptoSyncOutput finishSyncChanges(const CryptoSyncInput& input, OlmBatch batch);
 
     // Key uploads, device queries, claims and to-device messages waiting to go
     // out. With ownOnly only what our own account needs: this device's key
@@ -170,10 +176,10 @@ public:
     OlmBatch prepareRoomKeyShare(const std::string& roomId, const std::vector<std::string>& users,
                                  const EncryptionSettings& settings);
     std::vector<OutgoingRequest> finishRoomKeyShare(OlmBatch batch);
-    // markRequestAsSent for a keys/claim answer in the same three steps; absent
-    // when the request is not a claim we wait for.
-    std::optional<OlmBatch> prepareClaimAnswer(const std::string& requestId, const nlohmann::ordered_json& response);
-    void finishClaimAnswer(OlmBatch batch);
+    // markRequestAsSent for a keys/claim or keys/query answer in the same three
+    // steps; absent when the request is neither, or not one we wait for.
+    std::optional<OlmBatch> prepareAnswer(const std::string& requestId, nlohmann::ordered_json response);
+    void finishAnswer(OlmBatch batch);
     // The m.room.encrypted content for the event; needs shareRoomKey first.
     nlohmann::ordered_json encryptRoomEvent(const std::string& roomId, const std::string& type,
                                             const nlohmann::ordered_json& content);
@@ -266,6 +272,7 @@ public:
 private:
     struct Pending;
     struct OlmPlaintext;
+    struct OlmEnvelope;
     struct SecretAsk;
 
     void openAccount();
@@ -277,9 +284,16 @@ private:
     std::optional<OutgoingRequest> keysUploadRequest();
     void applyUpload(const nlohmann::ordered_json& response);
     void topUpKeys(const CryptoSyncInput& input);
-    void handleToDevice(const ToDeviceEvent& event, CryptoSyncOutput& output);
-    std::optional<OlmPlaintext> decryptToDevice(const ToDeviceEvent& event);
-    void receiveRoomKey(const OlmPlaintext& plain, CryptoSyncOutput& output);
+    // The to-device events in order; `decrypted` holds the Olm messages among them decrypted elsewhere, by index.
+    CryptoSyncOutput applySyncChanges(const CryptoSyncInput& input,
+                                      const std::map<std::size_t, OlmBatch::Inbound*>& decrypted);
+    void handleToDevice(const ToDeviceEvent& event, CryptoSyncOutput& output, OlmBatch::Inbound* decrypted);
+    // The sender key and our part of an m.room.encrypted event; absent, and why logged if asked, when it is not for us.
+    std::optional<OlmEnvelope> olmEnvelope(const ToDeviceEvent& event, bool log) const;
+    // With the plaintext decrypted elsewhere when there is one, else decrypted here.
+    std::optional<OlmPlaintext> decryptToDevice(const ToDeviceEvent& event, OlmBatch::Inbound* decrypted);
+    // With the session made elsewhere from the same plaintext, when there is one.
+    void receiveRoomKey(const OlmPlaintext& plain, CryptoSyncOutput& output, OlmBatch::Inbound* prepared);
     void receiveForwardedRoomKey(const OlmPlaintext& plain, CryptoSyncOutput& output);
     // Throws DecryptionError(forged) when the session's signing key is not its device's.
     SenderTrust senderTrust(const std::string& sender, const StoredInboundGroupSession& session) const;
@@ -323,6 +337,8 @@ private:
     nlohmann::ordered_json olmEncrypt(const StoredDevice& device, const std::string& type,
                                       const nlohmann::ordered_json& content);
     OlmBatch olmBatch(bool withAccount) const;
+    OlmBatch prepareClaimAnswer(const std::string& requestId, const nlohmann::ordered_json& response);
+    void finishClaimAnswer(OlmBatch batch);
     void queueEncryptedToDevice(const StoredDevice& device, const std::string& type,
                                 const nlohmann::ordered_json& content);
     std::optional<OutgoingRequest> claimRequest(const std::set<std::string>& devices);

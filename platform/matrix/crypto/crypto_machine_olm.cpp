@@ -1,11 +1,9 @@
 #include "platform/matrix/crypto/crypto_machine.h"
 
-#include "platform/matrix/crypto/bounded_json.h"
 #include "platform/matrix/crypto/crypto_machine_pending.h"
 #include "platform/matrix/crypto/device_keys.h"
 #include "platform/matrix/crypto/device_list.h"
 #include "platform/matrix/crypto/json_fields.h"
-#include "platform/matrix/crypto/olm_error.h"
 #include "platform/matrix/crypto/olm_account.h"
 #include "platform/matrix/crypto/olm_sessions.h"
 #include "platform/matrix/crypto/wiped_string.h"
@@ -15,7 +13,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr long long kUnwedgeIntervalMs = 60LL * 60 * 1000;
 constexpr long long kClaimRetryMs = 60LL * 1000;
 
 } // namespace
@@ -26,110 +23,6 @@ std::optional<StoredDevice> CryptoMachine::deviceAt(const std::string& address) 
     if (bar == std::string::npos)
         return std::nullopt;
     return deviceList_->device(address.substr(0, bar), address.substr(bar + 1));
-}
-
-void CryptoMachine::handleToDevice(const ToDeviceEvent& event, CryptoSyncOutput& output)
-{
-    if (event.type == "m.room_key_request") {
-        receiveKeyRequest(event);
-        return;
-    }
-    if (event.type == "m.secret.request") {
-        receiveSecretRequest(event);
-        return;
-    }
-    if (event.type == "m.room_key.withheld") {
-        receiveWithheld(event);
-        return;
-    }
-    if (event.type == "m.secret.send") {
-        logLine(CryptoLogLevel::warning, "Dropped an m.secret.send from " + event.sender + " that was not encrypted");
-        return;
-    }
-    if (event.type != "m.room.encrypted") {
-        output.events.push_back(event);
-        return;
-    }
-    std::optional<OlmPlaintext> plain = decryptToDevice(event);
-    if (!plain)
-        return;
-    const std::string& type = plain->event.type;
-    if (type == "m.room_key")
-        receiveRoomKey(*plain, output);
-    else if (type == "m.forwarded_room_key")
-        receiveForwardedRoomKey(*plain, output);
-    else if (type == "m.secret.send")
-        receiveSecretSend(*plain, output);
-    else if (type == "m.secret.request")
-        receiveSecretRequest(plain->event);
-    else if (type != "m.dummy")
-        output.events.push_back(std::move(plain->event));
-}
-
-std::optional<CryptoMachine::OlmPlaintext> CryptoMachine::decryptToDevice(const ToDeviceEvent& event)
-{
-    const Json& content = event.content;
-    const std::string senderKey = textOf(content, "sender_key");
-    if (textOf(content, "algorithm") != olmAlgorithm || senderKey.empty()) {
-        logLine(CryptoLogLevel::warning, "Ignored an encrypted to-device event from " + event.sender
-                                             + " with an unknown algorithm or no sender key");
-        return std::nullopt;
-    }
-    const Json& ours = objectOf(objectOf(content, "ciphertext"), curve25519Key().c_str());
-    const auto type = ours.find("type");
-    if (ours.empty() || type == ours.end() || !type->is_number_integer() || textOf(ours, "body").empty()) {
-        logLine(CryptoLogLevel::debug, "An encrypted to-device event from " + event.sender + " is not for this device");
-        return std::nullopt;
-    }
-    const OlmMessage message{type->get<int>(), textOf(ours, "body")};
-    std::string plaintext;
-    const WipeOnExit wipePlaintext(plaintext);
-    try {
-        // The new session and the account without its one-time key are stored together.
-        store_.transaction([&] {
-            OlmSessions::Decrypted decrypted = olmSessions_->decrypt(senderKey, message);
-            plaintext = std::move(decrypted.plaintext);
-            if (decrypted.consumedOneTimeKey)
-                store_.saveAccountPickle(account_->pickle(options_.pickleKey));
-        });
-    } catch (const OlmError& error) {
-        logLine(CryptoLogLevel::warning,
-                "An Olm message from " + event.sender + " could not be decrypted (" + error.libraryCode() + ")");
-        // A pre-key message that fails (a used or unknown one-time key) leaves the sender as stuck as a lost session.
-        noteWedged(event.sender, senderKey);
-        return std::nullopt;
-    }
-    Json payload = parseBoundedJson(plaintext);
-    OlmPlaintext out{{textOf(payload, "sender"), textOf(payload, "type"), objectOf(payload, "content")},
-                     senderKey, textOf(objectOf(payload, "keys"), "ed25519")};
-    // The plaintext must say who sent it to whom, as the outside of the event does.
-    const bool addressed = out.event.sender == event.sender && textOf(payload, "recipient") == options_.userId
-                           && textOf(objectOf(payload, "recipient_keys"), "ed25519") == ed25519Key();
-    wipeStrings(payload); // out holds all that is still needed
-    const StoredDevice* known = deviceList_->deviceByCurveKey(event.sender, senderKey);
-    const bool keysMatch = !out.claimedEd25519.empty() && (!known || ed25519Of(*known) == out.claimedEd25519);
-    if (!payload.is_object() || out.event.type.empty() || !addressed || !keysMatch) {
-        logLine(CryptoLogLevel::warning, "Refused an Olm message from " + event.sender
-                                             + " whose plaintext names another sender, recipient or key");
-        return std::nullopt;
-    }
-    return out;
-}
-
-void CryptoMachine::noteWedged(const std::string& sender, const std::string& senderKey)
-{
-    const StoredDevice* device = deviceList_->deviceByCurveKey(sender, senderKey);
-    if (!device) {
-        // Unknown so far: learn the sender's devices so a later failure can be repaired.
-        deviceList_->track({sender});
-        deviceList_->markChanged({sender});
-        return;
-    }
-    const std::string address = deviceAddress(device->userId, device->deviceId);
-    const auto last = pending_->unwedgedAt.find(address);
-    if (last != pending_->unwedgedAt.end() && options_.clock() - last->second < kUnwedgeIntervalMs)
-        return;
-    pending_->wedged.insert(address);
 }
 
 std::string CryptoMachine::olmPayload(const StoredDevice& device, const std::string& type, const Json& content) const
@@ -235,14 +128,42 @@ std::optional<OutgoingRequest> CryptoMachine::missingSessionsRequest(const std::
     return request;
 }
 
-std::optional<OlmBatch> CryptoMachine::prepareClaimAnswer(const std::string& requestId, const Json& response)
+std::optional<OlmBatch> CryptoMachine::prepareAnswer(const std::string& requestId, Json response)
 {
     const auto flight = pending_->inFlight.find(requestId);
-    if (flight == pending_->inFlight.end() || flight->second.kind != OutgoingRequest::Kind::keysClaim)
+    if (flight == pending_->inFlight.end())
         return std::nullopt;
+    if (flight->second.kind == OutgoingRequest::Kind::keysClaim)
+        return prepareClaimAnswer(requestId, response);
+    if (flight->second.kind != OutgoingRequest::Kind::keysQuery)
+        return std::nullopt;
+    OlmBatch batch = olmBatch(false);
+    batch.requestId = requestId;
+    batch.queried = std::move(response);
+    return batch;
+}
+
+void CryptoMachine::finishAnswer(OlmBatch batch)
+{
+    const auto flight = pending_->inFlight.find(batch.requestId);
+    // Failed meanwhile: the next round asks again.
+    if (flight == pending_->inFlight.end())
+        return;
+    if (flight->second.kind == OutgoingRequest::Kind::keysClaim) {
+        finishClaimAnswer(std::move(batch));
+        return;
+    }
+    const std::vector<std::string> users = std::move(flight->second.users);
+    pending_->inFlight.erase(flight);
+    pending_->queryInFlight = false;
+    deviceList_->applyQueryResponse(users, batch.queried, batch.checkedDevices);
+}
+
+OlmBatch CryptoMachine::prepareClaimAnswer(const std::string& requestId, const Json& response)
+{
     OlmBatch batch = olmBatch(true);
     batch.requestId = requestId;
-    batch.claimed = flight->second.request.body;
+    batch.claimed = pending_->inFlight.at(requestId).request.body;
     for (const auto& [userId, devices] : objectOf(response, "one_time_keys").items()) {
         if (!devices.is_object())
             continue;

@@ -230,7 +230,7 @@ void CryptoMachine::roomKeyArrived(const std::string& roomId, const std::string&
     cancelKeyRequest(roomId, sessionId);
 }
 
-void CryptoMachine::receiveRoomKey(const OlmPlaintext& plain, CryptoSyncOutput& output)
+void CryptoMachine::receiveRoomKey(const OlmPlaintext& plain, CryptoSyncOutput& output, OlmBatch::Inbound* prepared)
 {
     const Json& content = plain.event.content;
     const std::string roomId = textOf(content, "room_id");
@@ -241,12 +241,15 @@ void CryptoMachine::receiveRoomKey(const OlmPlaintext& plain, CryptoSyncOutput& 
         logLine(CryptoLogLevel::warning, "Ignored an incomplete room key from " + plain.event.sender);
         return;
     }
-    InboundGroupSession session = InboundGroupSession::fromSessionKey(sessionKey.str());
+    const bool made = prepared && prepared->roomKey;
+    InboundGroupSession session =
+        made ? std::move(*prepared->roomKey) : InboundGroupSession::fromSessionKey(sessionKey.str());
     if (session.sessionId() != sessionId) {
         logLine(CryptoLogLevel::warning, "Refused a room key from " + plain.event.sender + " that names another session");
         return;
     }
-    StoredInboundGroupSession record{roomId, sessionId, plain.senderKey, plain.claimedEd25519, {}, {}, false};
+    StoredInboundGroupSession record{roomId,          sessionId, plain.senderKey, plain.claimedEd25519, {},
+                                     made ? std::move(prepared->roomKeyPickle) : std::string(), false};
     if (inbound_->add(std::move(record), std::move(session)))
         roomKeyArrived(roomId, sessionId, output);
 }

@@ -62,4 +62,17 @@ std::optional<StoredDevice> checkedDevice(const std::string& userId, const std::
     return device;
 }
 
+CheckedDeviceKeys checkDeviceKeys(const nlohmann::ordered_json& response)
+{
+    CheckedDeviceKeys checked;
+    for (const auto& [userId, devices] : objectOf(response, "device_keys").items()) {
+        if (!devices.is_object())
+            continue;
+        auto& listed = checked[userId];
+        for (const auto& [deviceId, keys] : devices.items())
+            listed.emplace_back(deviceId, checkedDevice(userId, deviceId, keys));
+    }
+    return checked;
+}
+
 } // namespace tessaly::platform::matrix::crypto

@@ -6,6 +6,7 @@
 #include "platform/matrix/crypto/json_fields.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace tessaly::platform::matrix::crypto {
@@ -105,11 +106,12 @@ Json DeviceList::queryBody(const std::vector<std::string>& users)
     return Json{{"device_keys", deviceKeys}, {"timeout", 10000}};
 }
 
-std::vector<StoredDevice> DeviceList::mergeDevices(const std::string& userId, const Json& listed) const
+std::vector<StoredDevice> DeviceList::mergeDevices(const std::string& userId,
+                                               const CheckedDeviceKeys::mapped_type& listed) const
 {
     std::vector<StoredDevice> merged;
-    for (const auto& [deviceId, keys] : listed.items()) {
-        std::optional<StoredDevice> fresh = checkedDevice(userId, deviceId, keys);
+    for (const auto& [deviceId, checked] : listed) {
+        std::optional<StoredDevice> fresh = checked;
         if (!fresh) {
             log_(CryptoLogLevel::warning, "Ignored device keys that fail their checks: " + userId + " " + deviceId);
             continue;
@@ -143,6 +145,11 @@ std::vector<StoredDevice> DeviceList::mergeDevices(const std::string& userId, co
 
 void DeviceList::mergeCrossSigningKeys(const std::string& userId, const Json& response)
 {
+    const auto listed = [&](const CrossSigningSection& section) {
+        return !objectOf(objectOf(response, section.name), userId.c_str()).empty();
+    };
+    if (std::none_of(std::begin(kCrossSigningSections), std::end(kCrossSigningSections), listed))
+        return;
     const std::vector<StoredCrossSigningKey> current = store_.crossSigningKeys(userId);
     for (const auto& [section, usage] : kCrossSigningSections) {
         const Json& key = objectOf(objectOf(response, section), userId.c_str());
@@ -175,23 +182,27 @@ void DeviceList::mergeCrossSigningKeys(const std::string& userId, const Json& re
     }
 }
 
-void DeviceList::applyQueryResponse(const std::vector<std::string>& users, const Json& response)
+void DeviceList::applyQueryResponse(const std::vector<std::string>& users, const Json& response,
+                                    const CheckedDeviceKeys& checked)
 {
     const Json& listed = objectOf(response, "device_keys");
     const Json& failures = objectOf(response, "failures");
     store_.transaction([&] {
         for (const std::string& user : users) {
             const auto entry = listed.find(user);
-            if (entry != listed.end() && entry->is_object()) {
-                std::vector<StoredDevice> merged = mergeDevices(user, *entry);
-                store_.replaceDevices(user, merged);
-                devices_[user] = std::move(merged);
+            if (const auto devices = checked.find(user); devices != checked.end()) {
+                std::vector<StoredDevice> merged = mergeDevices(user, devices->second);
+                // Most answers repeat what we hold: nothing is written for them.
+                if (merged != cached(user)) {
+                    store_.replaceDevices(user, merged);
+                    devices_[user] = std::move(merged);
+                }
             }
             mergeCrossSigningKeys(user, response);
             // A server that could not reach the user's homeserver is asked again later.
             const bool stillOutdated =
                 (!failures.empty() && entry == listed.end()) || changedWhileQuerying_.count(user) > 0;
-            if (const auto it = tracked_.find(user); it != tracked_.end()) {
+            if (const auto it = tracked_.find(user); it != tracked_.end() && it->second != stillOutdated) {
                 it->second = stillOutdated;
                 store_.saveTrackedUser({user, stillOutdated});
             }

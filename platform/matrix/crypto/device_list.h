@@ -2,6 +2,7 @@
 
 #include "platform/matrix/crypto/crypto_log.h"
 #include "platform/matrix/crypto/crypto_store.h"
+#include "platform/matrix/crypto/device_keys.h"
 
 #include <functional>
 #include <map>
@@ -30,8 +31,10 @@ public:
     std::vector<std::string> startQuery(const std::optional<std::string>& only = std::nullopt);
     // The body of keys/query for the users, every device of each.
     static nlohmann::ordered_json queryBody(const std::vector<std::string>& users);
-    // Merges a keys/query answer for the users we asked about.
-    void applyQueryResponse(const std::vector<std::string>& users, const nlohmann::ordered_json& response);
+    // Merges a keys/query answer for the users we asked about, its devices
+    // checked beforehand (checkDeviceKeys of the same answer).
+    void applyQueryResponse(const std::vector<std::string>& users, const nlohmann::ordered_json& response,
+                            const CheckedDeviceKeys& checked);
     // The users stay outdated.
     void queryFailed();
 
@@ -52,7 +55,8 @@ public:
     bool setOwnerConfirmed(const std::string& deviceId);
 
 private:
-    std::vector<StoredDevice> mergeDevices(const std::string& userId, const nlohmann::ordered_json& listed) const;
+    std::vector<StoredDevice> mergeDevices(const std::string& userId,
+                                           const CheckedDeviceKeys::mapped_type& listed) const;
     void mergeCrossSigningKeys(const std::string& userId, const nlohmann::ordered_json& response);
     // False when there is no such device.
     bool updateDevice(const std::string& userId, const std::string& deviceId,

@@ -49,7 +49,8 @@ InboundGroupSessions::Entry* InboundGroupSessions::entry(const std::string& room
 
 bool InboundGroupSessions::add(StoredInboundGroupSession record, InboundGroupSession session)
 {
-    if (Entry* known = entry(record.roomId, record.sessionId)) {
+    Entry* known = entry(record.roomId, record.sessionId);
+    if (known) {
         const bool earlier = session.firstKnownIndex() < known->session.firstKnownIndex();
         // A copy from the creating device vouches for the ratchet it runs into.
         const bool authenticates = known->record.imported && !record.imported;
@@ -67,7 +68,9 @@ bool InboundGroupSessions::add(StoredInboundGroupSession record, InboundGroupSes
             return true;
         }
     }
-    record.pickle = session.pickle(pickleKey_);
+    // A pickle made elsewhere is that of a session new here; a merged record carries the held one's.
+    if (known || record.pickle.empty())
+        record.pickle = session.pickle(pickleKey_);
     store_.saveInboundGroupSession(record);
     std::optional<Entry>& slot = sessions_[record.roomId][record.sessionId];
     slot.emplace(Entry{std::move(record), std::move(session)});

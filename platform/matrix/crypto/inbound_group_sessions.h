@@ -28,6 +28,7 @@ public:
     // of the same ratchet brings its earlier index, and a copy received from
     // the creating device marks the held one authenticated. Another ratchet
     // under the same id changes nothing. Returns whether anything was stored.
+    // A new session's record may bring its pickle, made elsewhere.
     bool add(StoredInboundGroupSession record, InboundGroupSession session);
     const StoredInboundGroupSession* find(const std::string& roomId, const std::string& sessionId);
     std::optional<std::uint32_t> firstKnownIndex(const std::string& roomId, const std::string& sessionId);

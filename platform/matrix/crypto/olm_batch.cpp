@@ -1,12 +1,20 @@
 #include "platform/matrix/crypto/olm_batch.h"
 
+#include "platform/matrix/crypto/bounded_json.h"
 #include "platform/matrix/crypto/device_keys.h"
+#include "platform/matrix/crypto/encryption_settings.h"
 #include "platform/matrix/crypto/json_fields.h"
+#include "platform/matrix/crypto/memory_crypto_store.h"
 #include "platform/matrix/crypto/olm_error.h"
 #include "platform/matrix/crypto/signed_json.h"
 #include "platform/matrix/crypto/wiped_string.h"
 
 namespace tessaly::platform::matrix::crypto {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+} // namespace
 
 OlmBatch::OlmBatch(PickleKey pickleKey, std::optional<OlmAccountHolder> account)
     : pickleKey_(std::move(pickleKey)), account_(std::move(account))
@@ -18,6 +26,9 @@ OlmBatch::~OlmBatch()
     // Room keys and secrets travel in the plaintexts.
     for (Message& message : messages)
         wipeString(message.plaintext);
+    for (Inbound& message : inbound)
+        if (message.plaintext)
+            wipeString(*message.plaintext);
 }
 
 OlmBatch::OlmBatch(OlmBatch&&) = default;
@@ -29,6 +40,33 @@ void OlmBatch::run()
         openSession(wanted);
     for (Message& message : messages)
         encrypt(message);
+    if (!queried.is_null())
+        checkedDevices = checkDeviceKeys(queried);
+    if (!inbound.empty())
+        decryptInbound();
+}
+
+void OlmBatch::decryptInbound()
+{
+    // The copies' own sessions, over a store of their own that nobody reads.
+    MemoryCryptoStore scratch;
+    OlmSessions sessions(scratch, pickleKey_, *account_, [this] { return now; });
+    for (const auto& [senderKey, records] : copiedSessions) {
+        std::vector<OlmSessions::Entry> entries;
+        for (const StoredOlmSession& record : records)
+            entries.push_back({record, OlmSessionHolder::unpickle(record.pickle, pickleKey_)});
+        sessions.put(senderKey, std::move(entries));
+    }
+    for (Inbound& message : inbound) {
+        try {
+            message.plaintext = sessions.decrypt(message.senderKey, message.message).plaintext;
+            prepareRoomKey(message);
+        } catch (const OlmError& error) {
+            message.failure = error.libraryCode();
+        }
+    }
+    for (const auto& [senderKey, records] : copiedSessions)
+        usedSessions[senderKey] = sessions.take(senderKey);
 }
 
 void OlmBatch::openSession(NewSession& wanted)
@@ -62,6 +100,24 @@ void OlmBatch::encrypt(Message& message)
         // The machine encrypts it again with its own session.
         warnings.push_back("An Olm message to " + deviceAddress(message.device.userId, message.device.deviceId)
                            + " could not be encrypted apart: " + error.what());
+    }
+}
+
+void OlmBatch::prepareRoomKey(Inbound& message)
+{
+    try {
+        Json payload = parseBoundedJson(*message.plaintext);
+        const Json& content = objectOf(payload, "content");
+        const bool roomKey = textOf(payload, "type") == "m.room_key" && textOf(content, "algorithm") == megolmAlgorithm;
+        const WipedString sessionKey(textOf(content, "session_key"));
+        wipeStrings(payload);
+        if (!roomKey || sessionKey.str().empty())
+            return;
+        message.roomKey.emplace(InboundGroupSession::fromSessionKey(sessionKey.str()));
+        message.roomKeyPickle = message.roomKey->pickle(pickleKey_);
+    } catch (const std::exception&) {
+        // The machine reads the plaintext again and says what is wrong with it.
+        message.roomKey.reset();
     }
 }
 

@@ -116,4 +116,50 @@ OlmSessions::Decrypted OlmSessions::decrypt(const std::string& theirCurveKey, co
     return {std::move(plaintext), true};
 }
 
+std::vector<StoredOlmSession> OlmSessions::records(const std::string& theirCurveKey)
+{
+    const auto it = sessions_.find(theirCurveKey);
+    // Not loaded yet: the store's order is the one loading would give, and nothing is unpickled here.
+    if (it == sessions_.end())
+        return store_.olmSessions(theirCurveKey);
+    std::vector<StoredOlmSession> out;
+    for (const Entry& entry : it->second)
+        out.push_back(entry.record);
+    return out;
+}
+
+void OlmSessions::put(const std::string& theirCurveKey, std::vector<Entry> entries)
+{
+    sessions_[theirCurveKey] = std::move(entries);
+}
+
+std::vector<OlmSessions::Entry> OlmSessions::take(const std::string& theirCurveKey)
+{
+    std::vector<Entry> entries = std::move(sessionsWith(theirCurveKey));
+    sessions_.erase(theirCurveKey);
+    return entries;
+}
+
+bool OlmSessions::takeDecrypted(const std::string& theirCurveKey, const std::vector<StoredOlmSession>& copied,
+                                std::vector<Entry> used, bool& consumedOneTimeKey)
+{
+    // Every use changes a session's pickle: equal records are the state that was copied.
+    if (records(theirCurveKey) != copied)
+        return false;
+    std::map<std::string, const StoredOlmSession*> before;
+    for (const StoredOlmSession& record : copied)
+        before[record.sessionId] = &record;
+    for (Entry& entry : used) {
+        const auto old = before.find(entry.record.sessionId);
+        if (old == before.end()) {
+            account_.removeOneTimeKeys(entry.session);
+            consumedOneTimeKey = true;
+        }
+        if (old == before.end() || *old->second != entry.record)
+            store_.saveOlmSession(entry.record);
+    }
+    sessions_[theirCurveKey] = std::move(used);
+    return true;
+}
+
 } // namespace tessaly::platform::matrix::crypto

@@ -40,11 +40,23 @@ public:
     // Throws OlmError (recovery newSession) when none opens it.
     Decrypted decrypt(const std::string& theirCurveKey, const OlmMessage& message);
 
-private:
     struct Entry {
         StoredOlmSession record;
         OlmSessionHolder session;
     };
+    // The sessions with that key as stored, newest use first: what a copy elsewhere starts from.
+    std::vector<StoredOlmSession> records(const std::string& theirCurveKey);
+    // For a copy elsewhere: its sessions go in and come out as they are, the store untouched.
+    void put(const std::string& theirCurveKey, std::vector<Entry> entries);
+    std::vector<Entry> take(const std::string& theirCurveKey);
+    // The sessions a copy of records() decrypted with elsewhere replace ours,
+    // unless ours changed meanwhile; false, and nothing changes, then. The new
+    // inbound sessions among them take their one-time keys out of our account
+    // (consumedOneTimeKey).
+    bool takeDecrypted(const std::string& theirCurveKey, const std::vector<StoredOlmSession>& copied,
+                       std::vector<Entry> used, bool& consumedOneTimeKey);
+
+private:
     std::vector<Entry>& sessionsWith(const std::string& theirCurveKey);
     void save(Entry& entry);
     void addNewest(std::vector<Entry>& entries, Entry entry);

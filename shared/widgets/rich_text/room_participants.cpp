@@ -3,20 +3,6 @@
 #include "core/rooms/matrix_room_service.h"
 
 namespace tessaly::widgets {
-namespace {
-
-std::optional<QString> avatarOf(const platform::matrix::Room& room, const std::string& userId)
-{
-    const auto event = room.state("m.room.member", userId);
-    if (!event || !event->content.is_object())
-        return std::nullopt;
-    const auto avatar = event->content.find("avatar_url");
-    if (avatar == event->content.end() || !avatar->is_string())
-        return std::nullopt;
-    return QString::fromStdString(avatar->get<std::string>());
-}
-
-} // namespace
 
 Participants roomParticipants(const QString& roomId)
 {
@@ -30,7 +16,8 @@ Participants roomParticipants(const QString& roomId)
         // Matrix shows a member without a display name by its user id.
         out.push_back({.userId = userId,
                        .displayName = member.displayName.empty() ? userId : QString::fromStdString(member.displayName),
-                       .avatarUrl = avatarOf(*room, member.userId)});
+                       .avatarUrl = member.avatarUrl.empty() ? std::nullopt
+                                                             : std::optional(QString::fromStdString(member.avatarUrl))});
     }
     return out;
 }

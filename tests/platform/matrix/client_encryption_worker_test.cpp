@@ -25,10 +25,13 @@ const Json kEncryption = {{"type", "m.room.encryption"}, {"state_key", ""},
                           {"content", {{"algorithm", "m.megolm.v1.aes-sha2"}}}};
 
 // Stands between the encryption and the worker thread: notes each batch,
-// and holds it until the test lets it go when holding is asked for.
+// and holds the watched ones until the test lets them go when holding is asked for.
 struct WorkerGate {
     std::size_t sessions = 0;
     std::size_t messages = 0;
+    std::size_t inbound = 0;
+    // Claims and room key shares, or the Olm messages of a sync.
+    bool watchesSyncs = false;
     bool hold = false;
     std::shared_ptr<OnceGate> handedOver = std::make_shared<OnceGate>();
     std::shared_ptr<OnceGate> released = std::make_shared<OnceGate>();
@@ -39,6 +42,11 @@ QCoro::Task<crypto::OlmBatch> throughGate(std::shared_ptr<WorkerGate> gate, cryp
 {
     gate->sessions += batch.sessions.size();
     gate->messages += batch.messages.size();
+    gate->inbound += batch.inbound.size();
+    const bool watched =
+        gate->watchesSyncs ? !batch.inbound.empty() : !batch.sessions.empty() || !batch.messages.empty();
+    if (!watched)
+        co_return co_await runOffThread(std::move(batch));
     gate->handedOver->open();
     if (gate->hold)
         co_await gate->released->opens();
@@ -87,6 +95,22 @@ protected:
         return ours_->encryption()->encrypt(roomId_, "m.room.message", {{"msgtype", "m.text"}, {"body", body}});
     }
 
+    // With our sync stopped, the peer sends one message under each of `count`
+    // new room keys, so that our next sync brings their Olm messages at once.
+    std::vector<StoredEvent> peerSendsUnderNewKeys(int count)
+    {
+        awaitTask(ours_->abortSync());
+        std::vector<StoredEvent> sent;
+        for (int i = 0; i < count; ++i) {
+            peer_->encryption()->machine().invalidateGroupSession(roomId_);
+            const Json content = awaitTask(peer_->encryption()->encrypt(
+                roomId_, "m.room.message", {{"msgtype", "m.text"}, {"body", "Khoá " + std::to_string(i)}}));
+            sent.push_back({"$key" + std::to_string(i), "m.room.encrypted", peerUserId_, 1, std::nullopt, content});
+        }
+        ours_->ensureSyncing();
+        return sent;
+    }
+
     tessaly::testing::TestHomeserver server_;
     const std::string ourUser_ = tessaly::testing::uniqueLocalpart("worker-ours");
     const std::string peerUser_ = tessaly::testing::uniqueLocalpart("worker-peer");
@@ -132,6 +156,36 @@ TEST_F(ClientEncryptionWorkerTest, ASignOutWhileTheWorkerHoldsTheSessionsEndsThe
     EXPECT_EQ(gate_->messages, 0u) << "no room key was prepared after the sign-out";
 
     // What the batch made never reached the closed store.
+    crypto::SqliteCryptoStore store(cryptoDatabasePath(ourDir_.filePath("account.db").toStdString()));
+    EXPECT_FALSE(store.accountPickle());
+    EXPECT_TRUE(store.olmSessions(peer_->encryption()->machine().curve25519Key()).empty());
+}
+
+TEST_F(ClientEncryptionWorkerTest, ASyncOfManyRoomKeysIsDecryptedByTheWorkerAndEveryMessageReads)
+{
+    const std::vector<StoredEvent> sent = peerSendsUnderNewKeys(10);
+    std::size_t read = 0;
+    EXPECT_TRUE(tessaly::testing::waitUntil(ours_.get(), &MatrixClient::synced, [&] {
+        read = 0;
+        for (const StoredEvent& event : sent)
+            read += ours_->encryption()->decrypt(roomId_, event).content.value("body", std::string()).rfind("Khoá ", 0) == 0;
+        return read == sent.size();
+    })) << read << " of " << sent.size() << " read";
+    EXPECT_GE(gate_->inbound, sent.size()) << "the sync's Olm messages went to the worker";
+}
+
+TEST_F(ClientEncryptionWorkerTest, ASignOutWhileTheWorkerDecryptsASyncEndsItQuietly)
+{
+    gate_->watchesSyncs = true;
+    gate_->hold = true;
+    peerSendsUnderNewKeys(10);
+    ASSERT_TRUE(awaitTask(gate_->handedOver->opens()));
+
+    awaitTask(ours_->logout());
+    ASSERT_EQ(ours_->encryption(), nullptr);
+    gate_->released->open();
+    ASSERT_TRUE(awaitTask(gate_->done->opens()));
+    // The held sync goes back to a stopped loop and a closed store; nothing is kept of it.
     crypto::SqliteCryptoStore store(cryptoDatabasePath(ourDir_.filePath("account.db").toStdString()));
     EXPECT_FALSE(store.accountPickle());
     EXPECT_TRUE(store.olmSessions(peer_->encryption()->machine().curve25519Key()).empty());

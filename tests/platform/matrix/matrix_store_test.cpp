@@ -327,25 +327,57 @@ TEST_F(MatrixStoreTest, ReadsKeptInMemoryFollowEveryWriteThatTouchesTheirRoom)
     EXPECT_EQ(store.roomSummary(room).unread.notificationCount, 3);
     EXPECT_EQ(stateTypes(), std::vector<std::string>{R"(m.room.name||{"name":"Sảnh"})"});
 
-    store.storeMembers(room, {parseEvent(stateOf("m.room.member", "@carol:example.org", {{"membership", "join"}}, 6))});
-    EXPECT_TRUE(store.stateEvent(room, "m.room.member", "@carol:example.org"));
-    EXPECT_EQ(stateTypes(), (std::vector<std::string>{R"(m.room.member|@carol:example.org|{"membership":"join"})",
-                                                      R"(m.room.name||{"name":"Sảnh"})"}));
+    // The whole state read once more; each write below must show in it too.
+    const auto stateContent = [&](const std::string& type, const std::string& key) {
+        for (const StoredEvent& event : store.roomState(room))
+            if (event.type == type && event.stateKey == key)
+                return event.content;
+        return Json();
+    };
+    ASSERT_EQ(stateContent("m.room.name", "")["name"], "Sảnh");
+    store.storeMembers(room, {parseEvent(stateOf("m.room.member", "@carol:example.org",
+                                                 {{"membership", "join"}, {"displayname", "Carol"}}, 6))});
+    EXPECT_EQ(stateContent("m.room.member", "@carol:example.org")["displayname"], "Carol");
+    // Keys first asked for once the whole state is held are answered from it.
+    EXPECT_EQ(store.stateEvent(room, "m.room.member", "@carol:example.org")->content["displayname"], "Carol");
+    EXPECT_FALSE(store.stateEvent(room, "m.room.member", "@dave:example.org"));
+
+    // A sync of a message and a redaction only: the redaction strips the stored name.
+    const auto redaction = [](const std::string& id, const std::string& target, long long ts) {
+        return Json{{"event_id", id},          {"type", "m.room.redaction"}, {"sender", "@bob:example.org"},
+                    {"origin_server_ts", ts}, {"redacts", target},          {"content", Json::object()}};
+    };
+    Json plain{{"next_batch", "s3"},
+               {"rooms",
+                {{"join",
+                  {{room,
+                    {{"timeline",
+                      {{"events", Json::array({message("$m7", "Chào", 7), redaction("$r8", "$m.room.name5", 8)})}}}}}}}}}};
+    plain["rooms"]["join"]["!second:example.org"] = {{"timeline", {{"events", Json::array({message("$m9", "Hai", 9)})}}}};
+    store.applySync(SyncChanges::parse(plain));
+    EXPECT_EQ(store.rooms().size(), 2u) << "a room the sync brings is listed";
+    EXPECT_FALSE(store.stateEvent(room, "m.room.name", "")->content.contains("name"));
+    EXPECT_FALSE(stateContent("m.room.name", "").contains("name"));
+    // A redaction on a page of older events reaches the state as well.
+    ASSERT_TRUE(store.storeBackPage(room, *store.prevBatch(room), {parseEvent(redaction("$r0", "$m.room.member6", 0))},
+                                    std::nullopt));
+    EXPECT_FALSE(store.stateEvent(room, "m.room.member", "@carol:example.org")->content.contains("displayname"));
+    EXPECT_FALSE(stateContent("m.room.member", "@carol:example.org").contains("displayname"));
 
     // A new room, and a room left.
-    Json other = syncWith("s3", Json::array());
+    Json other = syncWith("s4", Json::array());
     other["rooms"]["join"]["!annex:example.org"] = other["rooms"]["join"][room];
     other["rooms"]["leave"][room] = other["rooms"]["join"][room];
     other["rooms"]["join"].erase(room);
     store.applySync(SyncChanges::parse(other));
-    EXPECT_EQ(roomIds(), (std::vector<std::string>{"!annex:example.org|join", room + "|leave"}));
+    EXPECT_EQ(roomIds(), (std::vector<std::string>{"!annex:example.org|join", "!second:example.org|join", room + "|leave"}));
 
     store.clear();
     EXPECT_FALSE(store.stateEvent(room, "m.room.name", ""));
-    EXPECT_FALSE(store.accountData("m.direct"));
-    EXPECT_FALSE(store.room(room));
     EXPECT_TRUE(store.roomState(room).empty());
     EXPECT_TRUE(store.rooms().empty());
+    EXPECT_FALSE(store.accountData("m.direct"));
+    EXPECT_FALSE(store.room(room));
 }
 
 TEST_F(MatrixStoreTest, AClearedRoomShowsNoUnreadStateUntilTheNextSync)

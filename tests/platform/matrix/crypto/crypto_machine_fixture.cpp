@@ -142,6 +142,11 @@ std::vector<OutgoingRequest> FakeHomeserver::send(CryptoMachine& machine)
 
 CryptoSyncOutput FakeHomeserver::sync(CryptoMachine& machine)
 {
+    return machine.receiveSyncChanges(syncInput(machine));
+}
+
+CryptoSyncInput FakeHomeserver::syncInput(CryptoMachine& machine)
+{
     Device& device = deviceOf(machine);
     CryptoSyncInput input;
     input.toDevice = std::exchange(device.inbox, {});
@@ -152,7 +157,7 @@ CryptoSyncOutput FakeHomeserver::sync(CryptoMachine& machine)
     input.unusedFallbackKeyTypes.emplace();
     if (!device.fallbackKeys.empty() && !device.fallbackUsed)
         input.unusedFallbackKeyTypes->push_back(kKeyAlgorithm);
-    return machine.receiveSyncChanges(input);
+    return input;
 }
 
 std::vector<OutgoingRequest> FakeHomeserver::shareRoomKey(CryptoMachine& sender, const std::string& roomId,

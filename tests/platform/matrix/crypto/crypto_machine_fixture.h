@@ -60,6 +60,8 @@ public:
     std::vector<OutgoingRequest> send(CryptoMachine& machine);
     // One sync of the machine's device.
     CryptoSyncOutput sync(CryptoMachine& machine);
+    // What that sync would hand the machine; the device's inbox is emptied.
+    CryptoSyncInput syncInput(CryptoMachine& machine);
 
     // What a client does before it encrypts in a room: query, claim, share.
     // Returns the shares; the recipients still have to sync.

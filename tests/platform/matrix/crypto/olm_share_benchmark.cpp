@@ -1,8 +1,8 @@
 // The first room key share to 300 devices: how long each step of the
 // sender's machine holds the calling thread, the longest of them, and
-// whether every recipient reads the message; once with the Olm work on the
-// caller's thread, once on a worker. Then the receiving side of as many
-// room keys, which the caller's thread still decrypts.
+// whether every recipient reads the message; once with the Olm work (and the
+// device keys' signature checks) on the caller's thread, once on a worker.
+// Then the receiving side of as many room keys in one sync, the same two ways.
 #include "crypto_machine_fixture.h"
 
 #include <algorithm>
@@ -78,15 +78,20 @@ int share(bool onWorker)
     sender.updateTrackedUsers(users);
     for (OutgoingRequest& request : sender.outgoingRequests()) {
         const Json answer = server.answer(sender, request);
-        steps.run("keys/query answer", [&] { sender.markRequestAsSent(request.requestId, answer); });
+        std::optional<OlmBatch> batch =
+            steps.run("keys/query answer: prepare", [&] { return sender.prepareAnswer(request.requestId, answer); });
+        if (!batch)
+            continue;
+        runBatch("keys/query answer: checks", *batch);
+        steps.run("keys/query answer: finish", [&] { sender.finishAnswer(std::move(*batch)); });
     }
     std::optional<OutgoingRequest> claim = steps.run("claim request", [&] { return sender.missingSessionsRequest(users); });
     if (claim) {
         const Json answer = server.answer(sender, *claim);
         std::optional<OlmBatch> batch =
-            steps.run("claim answer: prepare", [&] { return sender.prepareClaimAnswer(claim->requestId, answer); });
+            steps.run("claim answer: prepare", [&] { return sender.prepareAnswer(claim->requestId, answer); });
         runBatch("claim answer: Olm work", *batch);
-        steps.run("claim answer: finish", [&] { sender.finishClaimAnswer(std::move(*batch)); });
+        steps.run("claim answer: finish", [&] { sender.finishAnswer(std::move(*batch)); });
     }
     OlmBatch batch =
         steps.run("room key share: prepare", [&] { return sender.prepareRoomKeyShare(kRoom, users, EncryptionSettings{}); });
@@ -120,9 +125,9 @@ int share(bool onWorker)
     return readers == static_cast<int>(recipients.size()) ? 0 : 1;
 }
 
-// The other direction, still on the caller's thread: one sync bringing a
-// room key from each of the 300 devices, each in a new Olm session.
-void receive()
+// The other direction: one sync bringing a room key from each of the 300
+// devices, each in a new Olm session; returns 1 unless every key arrived.
+int receive(bool onWorker)
 {
     FakeHomeserver server;
     CryptoMachine& receiver = server.signIn(kSender, "SENDER", StoreKind::sqlite);
@@ -134,10 +139,25 @@ void receive()
                                 {user, kSender});
         }
     }
-    const Clock::time_point start = Clock::now();
-    const CryptoSyncOutput output = server.sync(receiver);
-    std::printf("one sync with %zu room keys in new Olm sessions: %.1f ms on the caller's thread\n",
-                output.roomKeys.size(), msSince(start));
+    const CryptoSyncInput input = server.syncInput(receiver);
+    Clock::time_point start = Clock::now();
+    if (!onWorker) {
+        const CryptoSyncOutput output = receiver.receiveSyncChanges(input);
+        std::printf("one sync with %zu room keys in new Olm sessions: %.1f ms on the caller's thread\n",
+                    output.roomKeys.size(), msSince(start));
+        return output.roomKeys.size() == input.toDevice.size() ? 0 : 1;
+    }
+    OlmBatch batch = receiver.prepareSyncChanges(input);
+    const double prepared = msSince(start);
+    start = Clock::now();
+    std::thread([&batch] { batch.run(); }).join();
+    const double decrypted = msSince(start);
+    start = Clock::now();
+    const CryptoSyncOutput output = receiver.finishSyncChanges(input, std::move(batch));
+    std::printf("one sync with %zu room keys in new Olm sessions, decrypted on a worker in %.1f ms; on the caller's "
+                "thread: prepare %.1f ms, finish %.1f ms\n",
+                output.roomKeys.size(), decrypted, prepared, msSince(start));
+    return output.roomKeys.size() == input.toDevice.size() ? 0 : 1;
 }
 
 } // namespace
@@ -148,6 +168,5 @@ int main()
     const int failedHere = share(false);
     std::printf("Olm work on a worker thread:\n");
     const int failedThere = share(true);
-    receive();
-    return failedHere + failedThere;
+    return failedHere + failedThere + receive(false) + receive(true);
 }
