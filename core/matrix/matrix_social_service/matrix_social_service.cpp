@@ -1,18 +1,11 @@
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/organisation_settings.h"
 #include "core/utils/shared_completion.h"
 #include "platform/matrix/matrix_client.h"
 
 namespace tessaly::core {
 namespace {
-
-SocialNetworkSettings& deployedSettings()
-{
-    static SocialNetworkSettings value = SocialNetworkSettings::deployed();
-    return value;
-}
 
 std::optional<QJsonObject> profileIn(const QHash<QString, QJsonObject>& profiles, const QString& userId)
 {
@@ -28,17 +21,6 @@ void storeProfile(QHash<QString, QJsonObject>& profiles, const QString& userId, 
 
 } // namespace
 
-SocialNetworkSettings SocialNetworkSettings::deployed()
-{
-    SocialNetworkSettings value;
-    value.defaultHomeserverDomain = qEnvironmentVariable("TESSALY_SOCIAL_DEFAULT_HOMESERVER_DOMAIN").trimmed();
-    if (value.defaultHomeserverDomain.isEmpty())
-        value.defaultHomeserverDomain = OrganisationSettings::domain();
-    value.legacyFeedRoomId = qEnvironmentVariable("TESSALY_SOCIAL_LEGACY_FEED_ROOM_ID").trimmed();
-    value.legacyPhraseRewrites = LegacyPhraseRewrite::parseList(qgetenv("TESSALY_SOCIAL_LEGACY_PHRASE_REWRITES"));
-    return value;
-}
-
 MatrixSocialService& MatrixSocialService::instance()
 {
     static MatrixSocialService service;
@@ -47,12 +29,12 @@ MatrixSocialService& MatrixSocialService::instance()
 
 const SocialNetworkSettings& MatrixSocialService::settings()
 {
-    return deployedSettings();
+    return SocialNetworkSettings::current();
 }
 
 void MatrixSocialService::setSettings(SocialNetworkSettings value)
 {
-    deployedSettings() = std::move(value);
+    SocialNetworkSettings::setCurrent(std::move(value));
 }
 
 platform::matrix::MatrixClient* MatrixSocialService::_client()

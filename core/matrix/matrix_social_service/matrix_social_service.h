@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/matrix/matrix_service.h"
+#include "core/matrix/social_network_settings.h"
 #include "core/matrix/matrix_social_service/records/post_comment.h"
 #include "core/matrix/matrix_social_service/records/social_writes.h"
 #include "core/matrix/matrix_social_service/records/social_errors.h"
@@ -78,33 +79,6 @@ struct ResolvedSocialPost {
 struct SocialPostOrigin {
     std::optional<QString> postId;
     std::optional<QString> roomId;
-};
-
-// One row of the deployment's rewrites of legacy wording in stored posts.
-struct LegacyPhraseRewrite {
-    QString oldPhrase;
-    QString newPhrase;
-    bool inContent = false;
-    bool inHashtags = false;
-    bool inAuthorName = false;
-
-    // A JSON list of {"old", "new", "fields"}, the fields among "content", "hashtags" and "author_name";
-    // anything else reads as no rows.
-    static QList<LegacyPhraseRewrite> parseList(const QByteArray& json);
-};
-
-// The deployment's settings of the social network, read from the environment.
-struct SocialNetworkSettings {
-    // The server name of aliases and user ids before sign-in, when no id gives one.
-    QString defaultHomeserverDomain;
-    // The organisation's shared company feed of old; empty when it has none.
-    QString legacyFeedRoomId;
-    // Old wording of stored posts and what they say instead; rows whose phrase holds another row's come first.
-    QList<LegacyPhraseRewrite> legacyPhraseRewrites;
-
-    // TESSALY_SOCIAL_DEFAULT_HOMESERVER_DOMAIN (else the organisation domain),
-    // TESSALY_SOCIAL_LEGACY_FEED_ROOM_ID and TESSALY_SOCIAL_LEGACY_PHRASE_REWRITES.
-    static SocialNetworkSettings deployed();
 };
 
 // The company social network kept in the users' own Matrix accounts.

@@ -36,31 +36,6 @@ PostDto MatrixSocialService::withLegacyPhraseRewrites(const PostDto& post)
                           .hashtags = std::move(hashtags)});
 }
 
-QList<LegacyPhraseRewrite> LegacyPhraseRewrite::parseList(const QByteArray& json)
-{
-    QList<LegacyPhraseRewrite> rows;
-    const ModelJson list = ModelJson::parse(json.toStdString(), nullptr, false);
-    if (!list.is_array())
-        return rows;
-    for (const ModelJson& entry : list) {
-        if (!entry.is_object() || !entry.value("old", ModelJson()).is_string())
-            continue;
-        const ModelJson fields = entry.value("fields", ModelJson::array());
-        const auto has = [&fields](const char* name) {
-            return fields.is_array() && std::find(fields.begin(), fields.end(), ModelJson(name)) != fields.end();
-        };
-        const ModelJson replacement = entry.value("new", ModelJson());
-        LegacyPhraseRewrite row{.oldPhrase = QString::fromStdString(entry["old"].get<std::string>()),
-                                .newPhrase = replacement.is_string() ? QString::fromStdString(replacement.get<std::string>()) : QString(),
-                                .inContent = has("content"),
-                                .inHashtags = has("hashtags"),
-                                .inAuthorName = has("author_name")};
-        if (!row.oldPhrase.isEmpty())
-            rows << row;
-    }
-    return rows;
-}
-
 std::vector<PostDto> MatrixSocialService::postsFromRawList(const ModelJson& raw)
 {
     std::vector<PostDto> posts;
