@@ -1,8 +1,8 @@
 #include "core/feed/feed_device_cache.h"
 
-#include "core/services/base64_text.h"
-#include "core/services/data_key.h"
-#include "core/services/stored_blob.h"
+#include "core/utils/base64_text.h"
+#include "core/stores/data_key.h"
+#include "core/stores/stored_blob.h"
 #include "platform/storage/preferences_store.h"
 
 #include <QDir>

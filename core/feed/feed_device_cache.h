@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "platform/crypto/media_upload_cipher.h"
 
 #include <QByteArray>

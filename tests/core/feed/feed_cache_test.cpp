@@ -1,6 +1,6 @@
 #include "tests/core/feed/feed_notifier_fixture.h"
 
-#include "core/services/data_key.h"
+#include "core/stores/data_key.h"
 #include "core/utils/debug_console.h"
 
 namespace tessaly::core {

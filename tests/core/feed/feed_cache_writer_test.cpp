@@ -1,5 +1,5 @@
 #include "core/feed/feed_cache_writer.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
 #include "tests/support/in_memory_secure_storage.h"

@@ -1,6 +1,6 @@
 #include "core/services/error_type_name.h"
 
-#include "core/services/draft_owner.h"
+#include "core/stores/draft_owner.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

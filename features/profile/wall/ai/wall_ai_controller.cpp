@@ -2,9 +2,9 @@
 
 #include "core/matrix/matrix_social_service/matrix_social_service.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/services/ai/ai_config_service.h"
-#include "core/services/ai/ai_error_text.h"
-#include "core/services/ai/direct_ai_client.h"
+#include "core/ai/ai_config_service.h"
+#include "core/ai/ai_error_text.h"
+#include "core/ai/direct_ai_client.h"
 #include "core/services/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
