@@ -1,7 +1,7 @@
 #include "core/face/matrix_face_directory_backend.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_room_events.h"
-#include "core/matrix/matrix_social_service/matrix_social_room_send.h"
+#include "core/social/rooms/matrix_social_room_events.h"
+#include "core/social/rooms/matrix_social_room_send.h"
 #include "core/matrix/room_push_rule_state.h"
 #include "core/rooms/face_directory_room.h"
 #include "core/face/face_directory_exception.h"

@@ -1,7 +1,7 @@
 #include "core/rooms/matrix_room_service.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/notifications/notification_context_writer.h"
 #include "core/rooms/list/direct_chats.h"
 #include "core/rooms/list_actions/favourite_order.h"

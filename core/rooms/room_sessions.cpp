@@ -1,7 +1,7 @@
 #include "core/rooms/room_sessions.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/media/cache/local_media_cache_service.h"
 #include "core/rooms/people/viewer_peer_identity_store.h"

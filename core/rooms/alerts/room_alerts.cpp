@@ -1,6 +1,6 @@
 #include "core/rooms/alerts/room_alerts.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/notifications/in_app_notification_service.h"
 #include "core/notifications/notification_settings_service.h"
 #include "core/rooms/social_alerts/social_alert_dispatch.h"

@@ -1,7 +1,7 @@
 #include "birthday_card_controller.h"
 
 #include "birthday_card_item.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/providers/ai_providers.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"

@@ -1,6 +1,6 @@
 #include "features/ai/providers/birthday_provider.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/people/admin/matrix_admin_service.h"
 #include "core/utils/await_all.h"

@@ -4,7 +4,7 @@
 #include "core/l10n/locale_provider.h"
 #include "core/l10n/localized_labels.h"
 #include "core/matrix/matrix_service_error.h"
-#include "core/matrix/matrix_social_service/records/social_errors.h"
+#include "core/social/records/social_errors.h"
 #include "core/ai/ai_request_error.h"
 #include "core/services/app_log_service.h"
 #include "core/services/error_type_name.h"

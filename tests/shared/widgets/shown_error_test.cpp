@@ -1,7 +1,7 @@
 #include "shared/widgets/feedback/shown_error.h"
 
 #include "core/matrix/matrix_service_error.h"
-#include "core/matrix/matrix_social_service/records/social_errors.h"
+#include "core/social/records/social_errors.h"
 #include "core/ai/ai_request_error.h"
 #include "core/services/app_log_service.h"
 #include "platform/plugins/secure_storage_plugin.h"

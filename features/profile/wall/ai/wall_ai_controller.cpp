@@ -1,6 +1,6 @@
 #include "features/profile/wall/ai/wall_ai_controller.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/ai/ai_config_service.h"
 #include "core/ai/ai_error_text.h"
