@@ -1,6 +1,6 @@
 #include "core/ai/ai_diagnostics.h"
 
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 
 #include <nlohmann/json.hpp>
 

@@ -7,7 +7,7 @@
 #include "core/stores/encrypted_draft_store.h"
 #include "core/stores/encrypted_json_vault.h"
 #include "core/stores/encrypted_receipt_store.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/plugins/secure_storage_plugin.h"
 

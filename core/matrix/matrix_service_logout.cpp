@@ -19,7 +19,7 @@
 #include "core/stores/encrypted_draft_store.h"
 #include "core/stores/encrypted_json_vault.h"
 #include "core/stores/encrypted_receipt_store.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/first_list_gate.h"
 #include "core/services/guarded_zone.h"
 #include "core/services/read_receipt_privacy.h"

@@ -7,7 +7,7 @@
 #include "core/rooms/list_actions/favourite_order.h"
 #include "core/rooms/power_levels.h"
 #include "core/rooms/room_account_data.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/json_fields.h"
 #include "platform/matrix/matrix_api.h"

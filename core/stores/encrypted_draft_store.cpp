@@ -5,8 +5,8 @@
 #include "core/utils/base64_text.h"
 #include "core/stores/data_key.h"
 #include "core/stores/durable_failure.h"
-#include "core/services/error_type_name.h"
-#include "core/services/server_reply_id.h"
+#include "core/utils/error_type_name.h"
+#include "core/utils/server_reply_id.h"
 #include "core/stores/stored_blob.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "core/utils/base64_text.h"
 #include "core/stores/data_key.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/stores/stored_blob.h"
 #include "core/utils/debug_console.h"
 

@@ -1,7 +1,7 @@
 #include "core/social/feed/feed_action_rules.h"
 
 #include "core/social/records/social_errors.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 
 #include <QRegularExpression>
 

@@ -9,7 +9,7 @@
 #include "core/ai/direct_ai_client.h"
 #include "core/services/app_log_service.h"
 #include "core/services/birthday_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/profile_field_text.h"
 #include "features/ai/providers/ai_session_providers.h"

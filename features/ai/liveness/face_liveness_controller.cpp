@@ -4,7 +4,7 @@
 #include "core/services/attendance_location_service.h"
 #include "core/ai/message_speech_service.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/face/face_image_ops.h"
 #include "core/face/onnx_face_engine.h"

@@ -7,7 +7,7 @@
 #include "core/social/records/social_errors.h"
 #include "core/ai/ai_request_error.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "platform/plugins/secure_storage_plugin.h"
 #include "platform/state/view_providers.h"
 

@@ -1,7 +1,7 @@
 #include "core/stores/encrypted_draft_store.h"
 
 #include "core/services/app_log_service.h"
-#include "core/services/server_reply_id.h"
+#include "core/utils/server_reply_id.h"
 #include "tests/core/stores/encrypted_store_fixture.h"
 #include "tests/support/await_task.h"
 

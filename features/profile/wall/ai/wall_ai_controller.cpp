@@ -5,7 +5,7 @@
 #include "core/ai/ai_config_service.h"
 #include "core/ai/ai_error_text.h"
 #include "core/ai/direct_ai_client.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/room_route_path.h"

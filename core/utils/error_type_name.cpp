@@ -1,4 +1,4 @@
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 
 #include <cxxabi.h>
 #include <cstdlib>

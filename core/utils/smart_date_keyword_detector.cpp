@@ -1,4 +1,4 @@
-#include "core/services/smart_date_keyword_detector.h"
+#include "core/utils/smart_date_keyword_detector.h"
 
 #include <QRegularExpression>
 #include <QStringList>

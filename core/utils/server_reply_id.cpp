@@ -1,4 +1,4 @@
-#include "core/services/server_reply_id.h"
+#include "core/utils/server_reply_id.h"
 
 namespace tessaly::core {
 namespace {
