@@ -1,6 +1,6 @@
 #include "app/quit_flush.h"
 
-#include "core/services/encrypted_draft_store.h"
+#include "core/stores/encrypted_draft_store.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/voip/webrtc_service.h"

@@ -1,6 +1,6 @@
 #include "core/matrix/homeserver_discovery_notifier.h"
 
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 
 namespace tessaly::core {
 

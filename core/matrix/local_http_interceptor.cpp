@@ -4,7 +4,7 @@
 #include "core/matrix/verification_send_guard.h"
 #include "core/services/app_log_service.h"
 #include "core/services/chat_interaction_perf_probe.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/secret_redactor.h"
 #include "platform/http/http_error.h"
 #include "platform/http/loopback_host.h"

@@ -2,12 +2,12 @@
 
 #include "core/matrix/matrix_secure_store_keys.h"
 #include "core/services/app_log_service.h"
-#include "core/services/async_mutex.h"
-#include "core/services/draft_owner.h"
-#include "core/services/encrypted_draft_store.h"
-#include "core/services/encrypted_json_vault.h"
-#include "core/services/encrypted_receipt_store.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/async_mutex.h"
+#include "core/stores/draft_owner.h"
+#include "core/stores/encrypted_draft_store.h"
+#include "core/stores/encrypted_json_vault.h"
+#include "core/stores/encrypted_receipt_store.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/plugins/secure_storage_plugin.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 
 namespace tessaly::core {
 

@@ -1,8 +1,8 @@
 #include "core/matrix/matrix_secure_store.h"
 
 #include "core/matrix/matrix_secure_store_keys.h"
-#include "core/services/await_all.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/await_all.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/plugins/plugin_registry.h"
 #include "platform/plugins/secure_storage_plugin.h"

@@ -2,7 +2,7 @@
 
 #include "core/matrix/matrix_account_session.h"
 #include "core/matrix/olm_account_record.h"
-#include "core/services/async_mutex.h"
+#include "core/utils/async_mutex.h"
 
 #include <QCoroTask>
 #include <QDateTime>

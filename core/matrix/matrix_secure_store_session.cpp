@@ -3,7 +3,7 @@
 #include "core/matrix/matrix_secure_store_keys.h"
 #include "core/notifications/notification_context_writer.h"
 #include "core/notifications/push_request_store.h"
-#include "core/services/await_all.h"
+#include "core/utils/await_all.h"
 #include "core/veska/json_fields.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "core/matrix/matrix_secure_store.h"
 
 #include "core/matrix/matrix_secure_store_keys.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/plugins/secure_storage_plugin.h"
 #include "platform/storage/preferences_store.h"

@@ -10,7 +10,7 @@
 #include "core/services/chat_interaction_perf_probe.h"
 #include "core/services/chat_preferences_service.h"
 #include "core/services/startup_trace.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/voip/call_kit_service.h"

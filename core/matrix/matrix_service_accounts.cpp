@@ -5,7 +5,7 @@
 #include "core/notifications/push_notification_service.h"
 #include "core/services/app_log_service.h"
 #include "core/services/chat_interaction_perf_probe.h"
-#include "core/services/encrypted_draft_store.h"
+#include "core/stores/encrypted_draft_store.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
 

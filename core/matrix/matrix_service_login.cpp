@@ -8,7 +8,7 @@
 #include "core/notifications/notification_settings_service.h"
 #include "core/services/app_log_service.h"
 #include "core/services/chat_preferences_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/first_list_gate.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"

@@ -1,7 +1,7 @@
 #include "core/matrix/own_server_name.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/matrix/social_network_settings.h"
 
 #include <QStringList>
 
@@ -18,7 +18,7 @@ QString serverNameOf(const QString& userId)
 QString ownServerName()
 {
     const QString own = serverNameOf(MatrixService::instance().userId().value_or(QString()));
-    return own.isEmpty() ? MatrixSocialService::settings().defaultHomeserverDomain : own;
+    return own.isEmpty() ? SocialNetworkSettings::current().defaultHomeserverDomain : own;
 }
 
 } // namespace tessaly::core

@@ -34,6 +34,8 @@ public:
     virtual void resetRoomService(bool rebindListeners) = 0;
     // The media kept on this device for one user (with its key), or for every user when none.
     virtual QCoro::Task<void> clearMediaCache(std::optional<QString> userId) = 0;
+    // A sync round's answer is stored: the own public wall may be re-published.
+    virtual void syncRoundFinished() = 0;
 
     // The identities remembered by this viewer, loaded before the session goes on.
     virtual QCoro::Task<void> loadViewer(std::optional<QString> viewerId) = 0;

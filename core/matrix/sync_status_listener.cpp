@@ -1,7 +1,8 @@
 #include "core/matrix/sync_status_listener.h"
 
 #include "core/matrix/local_http_interceptor.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/matrix/matrix_service.h"
+#include "core/matrix/session_rooms.h"
 #include "core/notifications/keep_alive_sync_service.h"
 #include "core/services/app_log_service.h"
 #include "core/services/connectivity_service.h"
@@ -96,7 +97,8 @@ void SyncStatusListener::onStatus(const platform::matrix::SyncStatusUpdate& upda
             StartupTrace::mark(QStringLiteral("firstSyncProcessed"));
             AppLogService::matrix(QStringLiteral("Matrix Sync cập nhật thành công (Số phòng: ") + QString::number(rooms_())
                                   + QStringLiteral(")"));
-            spawn(MatrixSocialService::instance().autoSyncMyPublicWall());
+            if (SessionRooms* above = MatrixService::instance().rooms())
+                above->syncRoundFinished();
         }
         // Only a round whose answer is stored is a success.
         if (status == Status::finished)

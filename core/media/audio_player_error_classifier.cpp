@@ -1,6 +1,6 @@
 #include "core/media/audio_player_error_classifier.h"
 
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "platform/http/http_error.h"
 
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "core/media/media_upload_errors.h"
 #include "core/media/media_upload_journal_rows.h"
 #include "core/media/media_upload_journal_support.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/crypto/media_upload_cipher.h"
 #include "platform/crypto/sha256.h"

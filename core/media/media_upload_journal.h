@@ -2,7 +2,7 @@
 
 #include "core/media/media_upload_job.h"
 #include "core/media/media_upload_limits.h"
-#include "core/services/async_mutex.h"
+#include "core/utils/async_mutex.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "core/media/media_upload_transport.h"
 
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/debug_console.h"
 
 namespace tessaly::core {

@@ -1,7 +1,7 @@
 #include "core/notifications/freedesktop_notification_service.h"
 
 #include "core/notifications/product_title.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "platform/notifications/desktop_notifications.h"

@@ -2,7 +2,7 @@
 
 #include "core/notifications/initial_avatar_generator.h"
 #include "core/notifications/notification_session.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/debug_console.h"
 
 namespace tessaly::core {

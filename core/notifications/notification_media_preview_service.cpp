@@ -1,7 +1,7 @@
 #include "core/notifications/notification_media_preview_service.h"
 
 #include "core/notifications/notification_session.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/json_fields.h"
 

@@ -1,7 +1,7 @@
 #include "core/notifications/notification_settings_service.h"
 
 #include "core/notifications/notification_tones.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
 #include "platform/storage/preferences_store.h"

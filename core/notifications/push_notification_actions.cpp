@@ -3,7 +3,7 @@
 #include "core/notifications/in_app_notification_service.h"
 #include "core/notifications/notification_session.h"
 #include "core/notifications/system_notification_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/with_timeout.h"

@@ -10,7 +10,7 @@
 #include "core/notifications/product_title.h"
 #include "core/notifications/push_request_store.h"
 #include "core/notifications/system_notification_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/with_timeout.h"

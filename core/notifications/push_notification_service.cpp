@@ -5,7 +5,7 @@
 #include "core/notifications/notification_media_preview_service.h"
 #include "core/notifications/notification_session.h"
 #include "core/notifications/system_notification_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
 #include "platform/notifications/desktop_notifications.h"

@@ -1,7 +1,7 @@
 #include "core/notifications/push_request_store.h"
 
 #include "core/notifications/notification_diagnostics.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/storage/preferences_store.h"
 #include "platform/storage/private_files.h"

@@ -2,7 +2,7 @@
 
 #include "core/notifications/in_app_notification_service.h"
 #include "core/notifications/task_reminder_rules.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/storage/preferences_store.h"
 

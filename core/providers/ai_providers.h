@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/services/ai/ai_config_notifier.h"
-#include "core/services/ai/ai_usage_notifier.h"
+#include "core/ai/ai_config_notifier.h"
+#include "core/ai/ai_usage_notifier.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/followed_notifier.h"
-#include "core/services/ai/ai_summary_history_notifier.h"
+#include "core/ai/ai_summary_history_notifier.h"
 
 namespace tessaly::core {
 

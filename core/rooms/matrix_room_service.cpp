@@ -2,7 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_service_error.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/notifications/task_reminder_service.h"
 #include "core/rooms/media/cache/local_media_cache_service.h"
 #include "core/rooms/people/viewer_peer_identity_store.h"

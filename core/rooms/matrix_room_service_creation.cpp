@@ -3,7 +3,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/creation/room_creation_steps.h"
 #include "core/rooms/list/direct_chats.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"

@@ -8,7 +8,7 @@
 #include "core/rooms/stored_event_decryption.h"
 #include "core/rooms/text_message_content.h"
 #include "core/rooms/timeline/event_fields.h"
-#include "core/services/server_reply_id.h"
+#include "core/utils/server_reply_id.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"

@@ -1,9 +1,11 @@
 #include "core/rooms/room_sessions.h"
 
 #include "core/matrix/matrix_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/media/cache/local_media_cache_service.h"
 #include "core/rooms/people/viewer_peer_identity_store.h"
+#include "core/services/spawn_task.h"
 #include "platform/matrix/matrix_client.h"
 
 namespace tessaly::core {
@@ -65,6 +67,11 @@ QCoro::Task<void> RoomSessions::clearMediaCache(std::optional<QString> userId)
         co_await LocalMediaCacheService::instance().clearUserCache(std::move(userId));
     else
         LocalMediaCacheService::instance().clearCache();
+}
+
+void RoomSessions::syncRoundFinished()
+{
+    spawn(MatrixSocialService::instance().autoSyncMyPublicWall());
 }
 
 QCoro::Task<void> RoomSessions::loadViewer(std::optional<QString> viewerId)

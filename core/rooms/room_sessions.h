@@ -29,6 +29,7 @@ public:
     void resetSessions() override;
     void resetRoomService(bool rebindListeners) override;
     QCoro::Task<void> clearMediaCache(std::optional<QString> userId) override;
+    void syncRoundFinished() override;
     QCoro::Task<void> loadViewer(std::optional<QString> viewerId) override;
     void forgetViewer() override;
     std::optional<PeerIdentity> rememberedIdentity(const QString& userId) const override;

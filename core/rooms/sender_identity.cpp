@@ -1,6 +1,6 @@
 #include "core/rooms/sender_identity.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/people/viewer_peer_identity_store.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "core/utils/json_fields.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/encrypted_json_vault.h"
+#include "core/stores/encrypted_json_vault.h"
 #include "platform/matrix/security_bootstrap_record.h"
 
 #include <QCoroTask>

@@ -8,7 +8,7 @@
 #include "core/security/crypto_errors.h"
 #include "core/security/key_setup_journal.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/security/diagnostic_text.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/client_encryption.h"

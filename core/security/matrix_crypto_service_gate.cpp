@@ -2,7 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/security/server_secret_storage_state.h"
 #include "core/security/diagnostic_text.h"
 #include "core/utils/debug_console.h"

@@ -5,7 +5,7 @@
 #include "core/security/captured_client.h"
 #include "core/security/crypto_errors.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/security/diagnostic_text.h"
 #include "core/utils/debug_console.h"

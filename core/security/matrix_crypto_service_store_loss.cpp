@@ -5,7 +5,7 @@
 #include "core/matrix/olm_account_record.h"
 #include "core/security/captured_client.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/spawn_task.h"
 #include "platform/matrix/client_encryption.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/shared_completion.h"
 #include "core/utils/with_timeout.h"

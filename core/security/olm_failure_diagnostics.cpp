@@ -2,7 +2,7 @@
 
 #include "core/security/diagnostic_text.h"
 
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 
 #include <algorithm>
 

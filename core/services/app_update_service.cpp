@@ -1,7 +1,7 @@
 #include "core/services/app_update_service.h"
 
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/secret_redactor.h"
 #include "core/utils/shared_completion.h"

@@ -1,6 +1,6 @@
 #include "core/services/chat_preferences_service.h"
 
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/storage/preferences_store.h"
 

@@ -1,7 +1,7 @@
 #include "core/voip/turn_credentials_service.h"
 
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/copy_of.h"
 #include "core/utils/with_timeout.h"
 #include "platform/matrix/matrix_api.h"

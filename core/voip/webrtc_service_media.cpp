@@ -1,4 +1,4 @@
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "core/voip/voip_diag.h"
 #include "core/voip/webrtc_service.h"

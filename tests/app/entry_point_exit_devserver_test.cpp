@@ -1,7 +1,7 @@
 #include "app/app_root.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "core/providers/call_providers.h"
 #include "platform/plugins/app_embedding.h"
 #include "tests/platform/matrix/test_homeserver.h"

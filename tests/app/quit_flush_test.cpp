@@ -1,5 +1,5 @@
 #include "app/quit_flush.h"
-#include "core/services/encrypted_draft_store.h"
+#include "core/stores/encrypted_draft_store.h"
 #include "core/voip/webrtc_service.h"
 #include "platform/storage/sqlite_database.h"
 #include "tests/support/await_task.h"

@@ -1,7 +1,7 @@
 // What a few screens say when their service fails with one of the app's
 // error records: the record's message part, never its text form.
-#include "core/matrix/matrix_social_service/records/social_errors.h"
-#include "core/services/error_type_name.h"
+#include "core/social/records/social_errors.h"
+#include "core/utils/error_type_name.h"
 #include "features/ai/birthdays/birthdays_controller.h"
 #include "features/ai/providers/birthday_provider.h"
 #include "features/home/room_tools/room_options_menu_controller.h"

@@ -1,8 +1,8 @@
 // The face engine's work around inference for one 1280×720 camera frame:
 // letterbox, planar conversion, detector decoding and suppression. Prints
 // the median of each and of the whole over RUNS frames (100).
-#include "core/services/face/face_image_ops.h"
-#include "core/services/face/yunet_decoding.h"
+#include "core/face/face_image_ops.h"
+#include "core/face/yunet_decoding.h"
 
 #include <QElapsedTimer>
 #include <QImage>

@@ -14,9 +14,9 @@
 //                       feed screen and times its first frame with post cards; prints
 //                       "feed-section cards-ms=… shown-ms=… rss-kib=… posts=…".
 #include "app/first_rows_frame.h"
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "host/graphics_backend.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room.h"

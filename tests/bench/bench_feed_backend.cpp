@@ -1,6 +1,6 @@
 #include "tests/bench/bench_feed_backend.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>

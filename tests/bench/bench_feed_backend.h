@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/feed/feed_backend.h"
+#include "core/social/feed/feed_backend.h"
 #include "platform/state/provider_container.h"
 
 #include <QElapsedTimer>

@@ -15,9 +15,9 @@
 //                               were drawn).
 // WIDTH sets the window's width (default 1280, the wide wall; under 900 the narrow one).
 #include "app/first_rows_frame.h"
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "host/graphics_backend.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room.h"

@@ -5,7 +5,7 @@
 //                         rooms, then a deep one that also asks six walls for older events; prints
 //                         "social-sync sync-ms=… deep-ms=… posts=… comments=…".
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/room.h"
 #include "tests/bench/bench_session.h"

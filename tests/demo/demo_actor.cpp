@@ -1,6 +1,6 @@
 #include "tests/demo/demo_actor.h"
 
-#include "core/feed/feed_action_rules.h"
+#include "core/social/feed/feed_action_rules.h"
 #include "core/matrix/matrix_service.h"
 #include "platform/matrix/matrix_client.h"
 #include "tests/bench/bench_session.h"

@@ -7,8 +7,8 @@
 //   … respond <author id> <comment text>    a comment and a heart on the author's newest post
 //   … story <caption> <media url>          e.g. a "gradient:3" text card
 // Prints "demo-actor <step> done …" once the server holds what the step sent.
-#include "core/feed/feed_notifier.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/feed/feed_notifier.h"
+#include "core/social/matrix_social_service.h"
 #include "platform/state/provider_container.h"
 #include "tests/demo/demo_actor.h"
 

@@ -17,8 +17,8 @@
 //                                           to a comment, each refused by the server; says whether
 //                                           the holder put each back
 // Prints "demo-actor <step> done …" once the server holds what the step sent.
-#include "core/feed/feed_action_rules.h"
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_action_rules.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/matrix/matrix_service.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/state/provider_container.h"

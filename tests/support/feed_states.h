@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/feed/feed_state.h"
+#include "core/social/feed/feed_state.h"
 
 #include <QDateTime>
 #include <QString>

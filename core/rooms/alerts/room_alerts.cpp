@@ -1,11 +1,11 @@
 #include "core/rooms/alerts/room_alerts.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/notifications/in_app_notification_service.h"
 #include "core/notifications/notification_settings_service.h"
 #include "core/rooms/social_alerts/social_alert_dispatch.h"
 #include "core/rooms/social_alerts/social_event_rules.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/veska/post_dto.h"

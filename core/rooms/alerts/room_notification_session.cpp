@@ -1,7 +1,7 @@
 #include "core/rooms/alerts/room_notification_session.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/utils/with_timeout.h"
 #include "platform/matrix/matrix_api.h"

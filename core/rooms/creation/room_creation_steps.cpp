@@ -1,6 +1,6 @@
 #include "core/rooms/creation/room_creation_steps.h"
 
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"

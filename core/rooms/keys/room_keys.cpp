@@ -6,7 +6,7 @@
 #include "core/security/local_decrypted_message_store.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"

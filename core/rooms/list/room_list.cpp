@@ -1,6 +1,6 @@
 #include "core/rooms/list/room_list.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/notifications/notification_context_writer.h"
 #include "core/rooms/face_directory_room.h"
 #include "core/rooms/list/direct_chats.h"

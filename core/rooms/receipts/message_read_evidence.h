@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/encrypted_receipt_store.h"
+#include "core/stores/encrypted_receipt_store.h"
 #include "platform/matrix/latest_receipts.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "core/rooms/receipts/receipt_history.h"
 
-#include "core/services/encrypted_draft_store.h"
+#include "core/stores/encrypted_draft_store.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 

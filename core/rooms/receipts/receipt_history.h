@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/rooms/receipts/message_read_evidence.h"
-#include "core/services/draft_owner.h"
+#include "core/stores/draft_owner.h"
 
 #include <QCoroTask>
 #include <QObject>

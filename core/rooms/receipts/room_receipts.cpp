@@ -1,6 +1,6 @@
 #include "core/rooms/receipts/room_receipts.h"
 
-#include "core/services/encrypted_draft_store.h"
+#include "core/stores/encrypted_draft_store.h"
 
 namespace tessaly::core {
 

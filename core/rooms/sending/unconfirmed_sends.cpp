@@ -1,6 +1,6 @@
 #include "core/rooms/sending/unconfirmed_sends.h"
 
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/spawn_task.h"
 #include "core/utils/debug_console.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/services/compact_json.h"
-#include "core/services/encrypted_json_vault.h"
+#include "core/utils/compact_json.h"
+#include "core/stores/encrypted_json_vault.h"
 
 #include <QCoroTask>
 #include <QList>

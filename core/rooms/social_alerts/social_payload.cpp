@@ -1,6 +1,6 @@
 #include "core/rooms/social_alerts/social_payload.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/utils/json_fields.h"
 
 namespace tessaly::core::social {

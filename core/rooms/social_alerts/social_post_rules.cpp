@@ -1,4 +1,4 @@
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/social_alerts/social_payload.h"
 #include "core/rooms/social_alerts/social_post_route.h"
 

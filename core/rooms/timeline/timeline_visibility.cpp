@@ -2,7 +2,7 @@
 
 #include "core/rooms/timeline/event_fields.h"
 #include "core/rooms/timeline/message_text.h"
-#include "core/services/server_reply_id.h"
+#include "core/utils/server_reply_id.h"
 #include "core/veska/poll_task_markers.h"
 #include "platform/matrix/event_redaction.h"
 

@@ -4,7 +4,7 @@
 #include "core/providers/session_providers.h"
 #include "core/services/app_log_service.h"
 #include "core/services/birthday_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "features/ai/providers/birthday_provider.h"
 #include "platform/state/view_providers.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "birthday_card_template.h"
-#include "core/services/ai/direct_ai_message.h"
+#include "core/ai/direct_ai_message.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/ai/ai_response_style.h"
+#include "core/ai/ai_response_style.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "features/ai/compose/smart_compose_controller.h"
 
-#include "core/services/ai/ai_error_text.h"
-#include "core/services/ai/ai_request_error.h"
-#include "core/services/ai/ai_usage_scope.h"
-#include "core/services/ai/direct_ai_client.h"
+#include "core/ai/ai_error_text.h"
+#include "core/ai/ai_request_error.h"
+#include "core/ai/ai_usage_scope.h"
+#include "core/ai/direct_ai_client.h"
 #include "core/services/guarded_zone.h"
 #include "features/ai/services/room_draft_prefill.h"
 #include "features/ai/widgets/ai_room_picker.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/ai/ai_config.h"
+#include "core/ai/ai_config.h"
 #include "features/ai/compose/compose_request.h"
 #include "features/ai/providers/ai_view_config.h"
 

@@ -1,9 +1,9 @@
 #include "features/ai/config/ai_config_controller.h"
 
 #include "core/providers/ai_providers.h"
-#include "core/services/ai/ai_config_service.h"
-#include "core/services/ai/direct_ai_client.h"
-#include "core/services/ai/message_speech_service.h"
+#include "core/ai/ai_config_service.h"
+#include "core/ai/direct_ai_client.h"
+#include "core/ai/message_speech_service.h"
 #include "core/services/guarded_zone.h"
 #include "features/ai/providers/ai_session_providers.h"
 #include "platform/state/view_providers.h"

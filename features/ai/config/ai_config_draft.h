@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/services/ai/ai_config.h"
-#include "core/services/ai/ai_response_style.h"
+#include "core/ai/ai_config.h"
+#include "core/ai/ai_response_style.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "features/ai/editor/ai_image_caption.h"
 
-#include "core/services/ai/ai_usage_scope.h"
-#include "core/services/ai/direct_ai_client.h"
+#include "core/ai/ai_usage_scope.h"
+#include "core/ai/direct_ai_client.h"
 #include "features/ai/editor/ai_image_edit_target.h"
 
 #include <QRegularExpression>

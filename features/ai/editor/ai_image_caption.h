@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/services/ai/ai_chat_stream.h"
-#include "core/services/ai/ai_config.h"
+#include "core/ai/ai_chat_stream.h"
+#include "core/ai/ai_config.h"
 
 #include <QByteArray>
 #include <QCoroTask>

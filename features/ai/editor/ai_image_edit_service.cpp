@@ -1,8 +1,8 @@
 #include "features/ai/editor/ai_image_edit_service.h"
 
-#include "core/services/ai/ai_usage_recording_client.h"
-#include "core/services/ai/ai_usage_scope.h"
-#include "core/services/ai/direct_ai_client.h"
+#include "core/ai/ai_usage_recording_client.h"
+#include "core/ai/ai_usage_scope.h"
+#include "core/ai/direct_ai_client.h"
 #include "core/utils/with_timeout.h"
 
 #include <QUuid>

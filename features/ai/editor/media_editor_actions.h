@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/ai/ai_config.h"
+#include "core/ai/ai_config.h"
 #include "features/ai/editor/ai_image_caption.h"
 #include "features/ai/editor/ai_image_edit_target.h"
 #include "features/ai/editor/edited_photo_view.h"

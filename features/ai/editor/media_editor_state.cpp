@@ -1,6 +1,6 @@
 #include "features/ai/editor/media_editor_state.h"
 
-#include "core/services/ai/ai_candidate_chain.h"
+#include "core/ai/ai_candidate_chain.h"
 
 namespace tessaly::features::ai {
 

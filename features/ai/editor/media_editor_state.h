@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/ai/ai_config.h"
+#include "core/ai/ai_config.h"
 #include "features/ai/editor/image_adjustments.h"
 
 #include <QList>

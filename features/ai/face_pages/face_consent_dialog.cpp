@@ -1,6 +1,6 @@
 #include "features/ai/face_pages/face_consent_dialog.h"
 
-#include "core/services/face/face_consent_document.h"
+#include "core/face/face_consent_document.h"
 #include "shared/widgets/navigation/root_navigator.h"
 
 #include <QCoroSignal>

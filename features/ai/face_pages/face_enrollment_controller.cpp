@@ -2,8 +2,8 @@
 
 #include "core/media/bounded_image_decoder.h"
 #include "core/media/picked_photo_quality.h"
-#include "core/services/face/face_tag_providers.h"
-#include "core/services/face/face_template_list.h"
+#include "core/face/face_tag_providers.h"
+#include "core/face/face_template_list.h"
 #include "core/services/guarded_zone.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/plugin_registry.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/services/attendance_location_snapshot.h"
-#include "core/services/face/frame_quality.h"
-#include "core/services/face/liveness_challenge.h"
-#include "core/services/face/liveness_verdict.h"
+#include "core/face/frame_quality.h"
+#include "core/face/liveness_challenge.h"
+#include "core/face/liveness_verdict.h"
 #include "features/ai/liveness/liveness_inputs.h"
 #include "platform/plugins/webrtc_media.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/face/liveness_verdict.h"
+#include "core/face/liveness_verdict.h"
 
 #include <QColor>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "features/ai/models/ai_session_service.h"
 
-#include "core/services/ai/ai_diagnostics.h"
-#include "core/services/ai/ai_user_key.h"
+#include "core/ai/ai_diagnostics.h"
+#include "core/ai/ai_user_key.h"
 #include "core/utils/debug_console.h"
 #include "platform/storage/preferences_store.h"
 

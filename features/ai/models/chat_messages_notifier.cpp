@@ -1,7 +1,7 @@
 #include "features/ai/models/chat_messages_notifier.h"
 
-#include "core/services/ai/ai_error_text.h"
-#include "core/services/ai/direct_ai_client.h"
+#include "core/ai/ai_error_text.h"
+#include "core/ai/direct_ai_client.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/shared_completion.h"
 #include "features/ai/models/ai_sessions_notifier.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/ai/ai_config.h"
+#include "core/ai/ai_config.h"
 #include "features/ai/models/chat_message.h"
 #include "features/ai/models/chat_turn.h"
 #include "platform/state/observable.h"

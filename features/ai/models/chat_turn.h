@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/services/ai/ai_config.h"
-#include "core/services/ai/direct_ai_message.h"
+#include "core/ai/ai_config.h"
+#include "core/ai/direct_ai_message.h"
 #include "features/ai/models/chat_message.h"
 
 #include <QByteArray>

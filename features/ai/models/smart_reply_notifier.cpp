@@ -1,9 +1,9 @@
 #include "features/ai/models/smart_reply_notifier.h"
 
-#include "core/services/ai/ai_config_service.h"
-#include "core/services/ai/ai_diagnostics.h"
-#include "core/services/ai/ai_room_privacy.h"
-#include "core/services/ai/direct_ai_client.h"
+#include "core/ai/ai_config_service.h"
+#include "core/ai/ai_diagnostics.h"
+#include "core/ai/ai_room_privacy.h"
+#include "core/ai/direct_ai_client.h"
 #include "core/utils/debug_console.h"
 
 #include <QPointer>

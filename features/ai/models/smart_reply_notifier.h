@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/ai/ai_config.h"
+#include "core/ai/ai_config.h"
 #include "core/veska/ai_message.h"
 #include "platform/state/observable.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/providers/ai_providers.h"
 #include "core/providers/session_providers.h"
-#include "core/services/ai/direct_ai_client.h"
+#include "core/ai/direct_ai_client.h"
 
 namespace tessaly::features::ai {
 

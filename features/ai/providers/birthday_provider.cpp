@@ -1,9 +1,9 @@
 #include "features/ai/providers/birthday_provider.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/people/admin/matrix_admin_service.h"
-#include "core/services/await_all.h"
+#include "core/utils/await_all.h"
 #include "core/utils/profile_field_text.h"
 #include "platform/state/computed.h"
 

@@ -1,7 +1,7 @@
 #include "features/ai/screens/ai_assistant_controller.h"
 
 #include "core/providers/ai_providers.h"
-#include "core/services/ai/message_speech_service.h"
+#include "core/ai/message_speech_service.h"
 #include "core/services/guarded_zone.h"
 #include "features/ai/providers/ai_session_providers.h"
 #include "features/ai/screens/ai_screen_rules.h"

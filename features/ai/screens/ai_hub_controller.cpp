@@ -2,7 +2,7 @@
 
 #include "core/providers/ai_providers.h"
 #include "core/providers/ai_summary_history_provider.h"
-#include "core/services/ai/ai_usage_report.h"
+#include "core/ai/ai_usage_report.h"
 #include "features/ai/screens/ai_usage_texts.h"
 #include "platform/state/view_providers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/ai/ai_summary_record.h"
+#include "core/ai/ai_summary_record.h"
 #include "platform/state/provider_container.h"
 
 #include <QObject>

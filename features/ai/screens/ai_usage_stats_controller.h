@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/ai/ai_usage_report.h"
+#include "core/ai/ai_usage_report.h"
 #include "platform/state/provider_container.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "features/ai/screens/ai_usage_texts.h"
 
-#include "core/services/ai/ai_config.h"
+#include "core/ai/ai_config.h"
 
 #include <array>
 #include <cmath>

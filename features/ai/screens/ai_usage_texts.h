@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/services/ai/ai_usage_event.h"
-#include "core/services/ai/ai_usage_report.h"
+#include "core/ai/ai_usage_event.h"
+#include "core/ai/ai_usage_report.h"
 
 #include <QDate>
 #include <QString>

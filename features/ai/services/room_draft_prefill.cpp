@@ -1,7 +1,7 @@
 #include "features/ai/services/room_draft_prefill.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/services/encrypted_draft_store.h"
+#include "core/stores/encrypted_draft_store.h"
 #include "platform/matrix/matrix_client.h"
 
 #include <QDebug>

@@ -1,8 +1,8 @@
 #include "features/ai/tag_suggestions/face_tag_suggestions_controller.h"
 
 #include "core/media/bounded_image_decoder.h"
-#include "core/services/face/face_directory_exception.h"
-#include "core/services/face/face_template_list.h"
+#include "core/face/face_directory_exception.h"
+#include "core/face/face_template_list.h"
 #include "core/services/guarded_zone.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/plugin_registry.h"

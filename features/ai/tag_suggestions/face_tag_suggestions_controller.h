@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/face/face_tag_providers.h"
+#include "core/face/face_tag_providers.h"
 #include "features/ai/tag_suggestions/face_user_label.h"
 #include "shared/widgets/feedback/shown_error.h"
 

@@ -1,7 +1,7 @@
 #include "features/ai/tag_suggestions/face_user_label.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_room_events.h"
+#include "core/social/rooms/matrix_social_room_events.h"
 #include "core/rooms/sender_identity.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/display_name_sanitizer.h"

@@ -1,7 +1,7 @@
 #include "features/ai/widgets/ai_third_party_notice.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/services/ai/ai_endpoint_settings.h"
+#include "core/ai/ai_endpoint_settings.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/storage/preferences_store.h"
 

@@ -5,7 +5,7 @@
 #include "core/matrix/matrix_auth_notifier.h"
 #include "core/matrix/matrix_service.h"
 #include "core/providers/web_frame_providers.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "features/auth/logic/auth_settings.h"

@@ -2,8 +2,8 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/services/ai/ai_summary_history_service.h"
-#include "core/services/ai/ai_user_key.h"
+#include "core/ai/ai_summary_history_service.h"
+#include "core/ai/ai_user_key.h"
 #include "core/services/guarded_zone.h"
 #include "features/chat/ai_tools/room_ai_prompts.h"
 #include "features/chat/media_ai/ai_room_consent_gate.h"

@@ -5,7 +5,7 @@
 #include "core/media/media_upload_queue.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/sending/message_send_exception.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "features/chat/attachments/attachment_outcome_texts.h"
 #include "features/chat/attachments/pending_upload_previews.h"
 #include "shared/widgets/feedback/shown_error.h"

@@ -1,7 +1,7 @@
 #include "features/chat/bubbles/bubble_content.h"
 
 #include "core/notifications/media_caption_extractor.h"
-#include "core/services/smart_date_keyword_detector.h"
+#include "core/utils/smart_date_keyword_detector.h"
 #include "features/chat/room_shell/message_row_frame.h"
 #include "features/chat/room_shell/timeline_rows.h"
 

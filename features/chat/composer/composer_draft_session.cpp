@@ -1,7 +1,7 @@
 #include "features/chat/composer/composer_draft_session.h"
 
 #include "core/services/guarded_zone.h"
-#include "core/services/server_reply_id.h"
+#include "core/utils/server_reply_id.h"
 
 #include <QCoroTimer>
 

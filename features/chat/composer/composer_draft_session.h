@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/encrypted_draft_store.h"
+#include "core/stores/encrypted_draft_store.h"
 #include "features/chat/composer/completion_gate.h"
 #include "features/chat/composer/text_editing_controller.h"
 #include "platform/ui/app_lifecycle.h"

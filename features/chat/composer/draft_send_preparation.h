@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/encrypted_draft_store.h"
+#include "core/stores/encrypted_draft_store.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "features/chat/media_ai/core_direct_ai_client.h"
 
-#include "core/services/ai/ai_config_service.h"
-#include "core/services/ai/ai_room_privacy.h"
-#include "core/services/ai/direct_ai_client.h"
+#include "core/ai/ai_config_service.h"
+#include "core/ai/ai_room_privacy.h"
+#include "core/ai/direct_ai_client.h"
 
 namespace tessaly::features::chat {
 namespace {

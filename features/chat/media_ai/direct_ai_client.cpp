@@ -1,6 +1,6 @@
 #include "features/chat/media_ai/direct_ai_client.h"
 
-#include "core/services/ai/ai_error_text.h"
+#include "core/ai/ai_error_text.h"
 
 namespace tessaly::features::chat {
 namespace {

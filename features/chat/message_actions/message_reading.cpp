@@ -4,8 +4,8 @@
 #include "features/chat/message_actions/message_action_rules.h"
 #include "features/chat/message_actions/message_actions_controller.h"
 #include "features/chat/message_actions/quick_template_store.h"
-#include "core/services/ai/ai_config_service.h"
-#include "core/services/ai/message_speech_service.h"
+#include "core/ai/ai_config_service.h"
+#include "core/ai/message_speech_service.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

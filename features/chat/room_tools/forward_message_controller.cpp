@@ -1,7 +1,7 @@
 #include "features/chat/room_tools/forward_message_controller.h"
 
 #include "core/rooms/matrix_room_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "features/chat/message_actions/message_action_rules.h"
 
 #include <QDebug>

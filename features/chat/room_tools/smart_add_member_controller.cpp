@@ -2,7 +2,7 @@
 
 #include "core/matrix/own_server_name.h"
 #include "core/rooms/matrix_room_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/matrix_client.h"
 

@@ -4,7 +4,7 @@
 #include "core/media/media_mime_resolver.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/media/voice/voice_waveform.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "features/chat/media_ai/ai_room_consent_gate.h"

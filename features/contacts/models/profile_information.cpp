@@ -1,6 +1,6 @@
 #include "features/contacts/models/profile_information.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/utils/contact_field_values.h"
 #include "core/utils/profile_field_text.h"
 #include "platform/matrix/room.h"

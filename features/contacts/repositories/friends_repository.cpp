@@ -1,7 +1,7 @@
 #include "features/contacts/repositories/friends_repository.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "features/contacts/models/friend_names.h"
 #include "platform/matrix/matrix_api.h"

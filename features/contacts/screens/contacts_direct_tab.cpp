@@ -5,7 +5,7 @@
 #include "core/rooms/people/direct_peer_profile.h"
 #include "core/rooms/people/direct_peer_profile_repository.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/room_route_path.h"
 #include "features/contacts/models/contact_list_order.h"
 #include "features/contacts/providers/contact_list_provider.h"

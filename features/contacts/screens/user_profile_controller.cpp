@@ -1,7 +1,7 @@
 #include "features/contacts/screens/user_profile_controller.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"
 #include "core/rooms/people/admin/matrix_admin_service.h"

@@ -1,6 +1,6 @@
 #include "features/home/right_pane/peer_contact_card_controller.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/people/admin/matrix_admin_service.h"
 #include "core/utils/contact_field_values.h"
 

@@ -1,6 +1,6 @@
 #include "features/notifications/logic/social_notification_rows.h"
 
-#include "core/matrix/matrix_social_service/records/reaction_type.h"
+#include "core/social/records/reaction_type.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "platform/ui/relative_time.h"
 

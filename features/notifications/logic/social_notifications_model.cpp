@@ -1,7 +1,7 @@
 #include "features/notifications/logic/social_notifications_model.h"
 
-#include "core/feed/feed_notifier.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/feed/feed_notifier.h"
+#include "core/social/matrix_social_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/post_link.h"
 #include "features/notifications/logic/social_notification_rows.h"

@@ -1,6 +1,6 @@
 #include "features/profile/editors/contact_edit_form.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "shared/widgets/contacts/contact_interaction_utils.h"
 #include "shared/widgets/feedback/shown_error.h"
 

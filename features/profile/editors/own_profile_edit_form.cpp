@@ -1,6 +1,6 @@
 #include "features/profile/editors/own_profile_edit_form.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "features/profile/models/contact_information.h"
 
 #include <QPointer>

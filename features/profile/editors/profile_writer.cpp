@@ -1,7 +1,7 @@
 #include "features/profile/editors/profile_writer.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/providers/admin_providers.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/view_providers.h"

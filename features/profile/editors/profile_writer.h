@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/matrix/matrix_social_service/records/social_people.h"
+#include "core/social/records/social_people.h"
 #include "core/rooms/people/admin/matrix_admin_service.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "features/profile/models/contact_information.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/utils/contact_field_values.h"
 
 namespace tessaly::features::profile {

@@ -2,7 +2,7 @@
 
 #include "core/l10n/localized_labels.h"
 #include "core/matrix/matrix_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "platform/plugins/plugin_registry.h"
 #include "platform/plugins/share_plugin.h"

@@ -1,7 +1,7 @@
 #include "features/profile/wall/social_profile_controller.h"
 
-#include "core/feed/feed_notifier.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/feed/feed_notifier.h"
+#include "core/social/matrix_social_service.h"
 #include "core/providers/admin_providers.h"
 #include "core/providers/session_providers.h"
 #include "core/rooms/matrix_room_service.h"

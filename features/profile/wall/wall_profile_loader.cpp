@@ -1,6 +1,6 @@
 #include "features/profile/wall/wall_profile_loader.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/people/admin/matrix_admin_service.h"
 #include "core/services/guarded_zone.h"
 #include "features/profile/wall/legacy_profile_keys.h"

@@ -1,7 +1,7 @@
 #include "features/security/providers/incoming_verification_queue.h"
 
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 
 

@@ -3,7 +3,7 @@
 #include "core/matrix/verification/verification_transcript.h"
 #include "core/security/matrix_qr_payload.h"
 #include "core/security/verification_coordinator.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/security/models/verification_screen_phase.h"
 #include "features/security/providers/e2ee_provider.h"

@@ -2,7 +2,7 @@
 
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "features/security/models/device_icons.h"
 

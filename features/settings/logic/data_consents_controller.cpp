@@ -1,7 +1,7 @@
 #include "features/settings/logic/data_consents_controller.h"
 
-#include "core/services/face/face_consent_document.h"
-#include "core/services/face/face_tag_providers.h"
+#include "core/face/face_consent_document.h"
+#include "core/face/face_tag_providers.h"
 #include "core/services/spawn_task.h"
 #include "core/utils/post_link.h"
 #include "features/chat/media_ai/media_ai_consent.h"

@@ -2,7 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "features/settings/logic/password_auth.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_error.h"

@@ -1,6 +1,6 @@
 #include "features/settings/logic/privacy_settings_controller.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/services/guarded_zone.h"
 
 namespace tessaly::features::settings {

@@ -1,7 +1,7 @@
 #include "features/settings/logic/social_privacy_controller.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/notifications/notification_settings_service.h"
 #include "core/services/guarded_zone.h"
 

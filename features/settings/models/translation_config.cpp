@@ -1,6 +1,6 @@
 #include "features/settings/models/translation_config.h"
 
-#include "core/services/compact_json.h"
+#include "core/utils/compact_json.h"
 
 namespace tessaly::features::settings {
 namespace {

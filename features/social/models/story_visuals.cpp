@@ -1,6 +1,6 @@
 #include "features/social/models/story_visuals.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 
 #include <QStringList>
 

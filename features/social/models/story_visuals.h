@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/matrix/matrix_social_service/records/story_item.h"
+#include "core/social/records/story_item.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "features/social/providers/feed_strip_source.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 
 namespace tessaly::features::social {
 

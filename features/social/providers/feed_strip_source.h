@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/matrix/matrix_social_service/records/social_pages.h"
+#include "core/social/records/social_pages.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
 

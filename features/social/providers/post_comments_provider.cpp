@@ -1,6 +1,6 @@
 #include "features/social/providers/post_comments_provider.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 
 namespace tessaly::features::social {
 

@@ -1,9 +1,9 @@
 #include "features/social/screens/ai_post_writer_controller.h"
 
-#include "core/services/ai/ai_config_service.h"
-#include "core/services/ai/ai_error_text.h"
-#include "core/services/ai/direct_ai_client.h"
-#include "core/services/error_type_name.h"
+#include "core/ai/ai_config_service.h"
+#include "core/ai/ai_error_text.h"
+#include "core/ai/direct_ai_client.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "features/ai/widgets/ai_third_party_notice.h"

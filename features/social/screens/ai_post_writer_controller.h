@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/ai/ai_config.h"
+#include "core/ai/ai_config.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/ai/direct_ai_message.h"
+#include "core/ai/direct_ai_message.h"
 
 #include <QList>
 #include <QString>

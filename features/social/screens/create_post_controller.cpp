@@ -1,6 +1,6 @@
 #include "features/social/screens/create_post_controller.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/matrix/social_post_drafts.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"

@@ -1,6 +1,6 @@
 #include "features/social/screens/create_post_controller.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/services/guarded_zone.h"
 #include "features/social/utils/post_attachment_uploads.h"
 #include "features/social/utils/social_attachment_upload.h"

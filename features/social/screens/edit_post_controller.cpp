@@ -1,9 +1,9 @@
 #include "features/social/screens/edit_post_controller.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
-#include "core/matrix/matrix_social_service/social_media_address.h"
+#include "core/social/matrix_social_service.h"
+#include "core/social/actions/social_media_address.h"
 #include "core/services/guarded_zone.h"
 #include "features/social/screens/post_editor_labels.h"
 #include "features/social/utils/post_attachment_uploads.h"

@@ -1,8 +1,8 @@
 #include "features/social/screens/feed_screen_controller.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/l10n/app_localizations.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "features/social/models/story_visuals.h"

@@ -1,7 +1,7 @@
 #include "features/social/screens/feed_sheets_gateway.h"
 
-#include "core/feed/feed_notifier.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/feed/feed_notifier.h"
+#include "core/social/matrix_social_service.h"
 #include "core/utils/json_fields.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/state/view_providers.h"

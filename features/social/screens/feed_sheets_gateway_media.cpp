@@ -1,9 +1,9 @@
 #include "features/social/screens/feed_sheets_gateway.h"
 
 #include "core/media/picked_photo_quality.h"
-#include "core/services/ai/ai_config_service.h"
-#include "core/services/ai/direct_ai_client.h"
-#include "core/services/ai/illustration_consent.h"
+#include "core/ai/ai_config_service.h"
+#include "core/ai/direct_ai_client.h"
+#include "core/ai/illustration_consent.h"
 #include "features/social/utils/video_duration.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/plugin_registry.h"

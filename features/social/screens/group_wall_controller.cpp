@@ -2,7 +2,7 @@
 
 #include "core/l10n/locale_provider.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "features/social/screens/group_wall_feed.h"

@@ -1,6 +1,6 @@
 #include "features/social/screens/group_wall_feed.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 
 namespace tessaly::features::social::group_wall_feed {
 

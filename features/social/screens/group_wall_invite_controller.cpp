@@ -1,7 +1,7 @@
 #include "features/social/screens/group_wall_invite_controller.h"
 
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/display_name_sanitizer.h"
 

@@ -1,6 +1,6 @@
 #include "features/social/screens/group_wall_source.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/list/room_info.h"
 #include "core/rooms/matrix_room_service.h"
 #include "platform/matrix/matrix_client.h"

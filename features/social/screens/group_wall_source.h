@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/records/social_page_config.h"
-#include "core/matrix/matrix_social_service/records/social_pages.h"
+#include "core/social/records/social_page_config.h"
+#include "core/social/records/social_pages.h"
 #include "platform/state/observable.h"
 #include "platform/state/provider_container.h"
 

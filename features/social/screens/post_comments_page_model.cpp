@@ -1,6 +1,6 @@
 #include "features/social/screens/post_comments_page_model.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "features/social/widgets/comment_people.h"
 #include "features/social/widgets/comment_row.h"
 #include "features/social/widgets/comment_threads.h"

@@ -1,6 +1,6 @@
 #include "features/social/screens/post_comments_screen_controller.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "features/social/screens/post_pages_labels.h"

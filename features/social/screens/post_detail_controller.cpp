@@ -1,6 +1,6 @@
 #include "features/social/screens/post_detail_controller.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/notifications/in_app_notification_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"

@@ -1,7 +1,7 @@
 #include "features/social/screens/post_likes_controller.h"
 
-#include "core/feed/feed_action_rules.h"
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_action_rules.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/utils/display_name_sanitizer.h"
 #include "features/social/widgets/comment_people.h"
 #include "features/social/widgets/comment_text.h"

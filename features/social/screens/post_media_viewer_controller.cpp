@@ -1,7 +1,7 @@
 #include "features/social/screens/post_media_viewer_controller.h"
 
-#include "core/feed/feed_notifier.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/feed/feed_notifier.h"
+#include "core/social/matrix_social_service.h"
 #include "features/social/models/story_visuals.h"
 #include "platform/state/view_providers.h"
 

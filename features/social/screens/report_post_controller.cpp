@@ -1,6 +1,6 @@
 #include "features/social/screens/report_post_controller.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/services/app_log_service.h"
 #include "core/services/guarded_zone.h"
 #include "features/social/screens/post_pages_labels.h"

@@ -1,6 +1,6 @@
 #include "features/social/screens/saved_posts_controller.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "platform/state/view_providers.h"
 
 namespace tessaly::features::social {

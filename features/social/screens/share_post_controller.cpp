@@ -1,7 +1,7 @@
 #include "features/social/screens/share_post_controller.h"
 
-#include "core/feed/feed_action_rules.h"
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_action_rules.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/rooms/sending/message_send_exception.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/display_name_sanitizer.h"

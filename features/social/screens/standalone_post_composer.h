@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "platform/state/provider_container.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "features/social/utils/social_file_link.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/social_media_address.h"
+#include "core/social/actions/social_media_address.h"
 #include "core/media/external_open.h"
 #include "core/rooms/media/media_saver.h"
 #include "core/services/guarded_zone.h"

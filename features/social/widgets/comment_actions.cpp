@@ -1,7 +1,7 @@
 #include "features/social/widgets/comment_actions.h"
 
-#include "core/feed/feed_action_rules.h"
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_action_rules.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/services/guarded_zone.h"
 #include "features/social/widgets/comment_labels.h"
 #include "features/social/widgets/comment_people.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/matrix/matrix_social_service/records/post_comment.h"
-#include "core/matrix/matrix_social_service/records/social_errors.h"
+#include "core/social/records/post_comment.h"
+#include "core/social/records/social_errors.h"
 #include "platform/state/provider_container.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "features/social/widgets/comment_composer_controller.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/media/picked_photo_quality.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"

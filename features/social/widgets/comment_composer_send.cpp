@@ -1,7 +1,7 @@
 #include "features/social/widgets/comment_composer_controller.h"
 
-#include "core/feed/feed_action_rules.h"
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_action_rules.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/matrix/matrix_service.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"

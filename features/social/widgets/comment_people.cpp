@@ -1,6 +1,6 @@
 #include "features/social/widgets/comment_people.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/utils/display_name_sanitizer.h"
 
 namespace tessaly::features::social {

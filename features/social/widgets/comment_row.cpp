@@ -1,6 +1,6 @@
 #include "features/social/widgets/comment_row.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/theme/app_typography.h"
 #include "features/social/widgets/comment_people.h"
 #include "features/social/widgets/comment_text.h"

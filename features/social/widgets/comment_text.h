@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/matrix/matrix_social_service/records/post_comment.h"
+#include "core/social/records/post_comment.h"
 
 #include <QPointF>
 #include <QSizeF>

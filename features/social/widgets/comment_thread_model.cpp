@@ -1,6 +1,6 @@
 #include "features/social/widgets/comment_thread_model.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "features/social/widgets/comment_people.h"
 #include "core/services/guarded_zone.h"
 #include "platform/state/view_providers.h"

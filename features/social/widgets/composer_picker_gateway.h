@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/records/social_pages.h"
+#include "core/social/records/social_pages.h"
 #include "features/social/screens/feed_sheets_gateway.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "features/social/widgets/inline_comments_controller.h"
 
-#include "core/feed/feed_action_rules.h"
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_action_rules.h"
+#include "core/social/feed/feed_notifier.h"
 #include "features/social/widgets/comment_labels.h"
 #include "features/social/widgets/comment_people.h"
 #include "features/social/widgets/comment_row.h"

@@ -1,8 +1,8 @@
 #include "features/social/widgets/post_card_controller.h"
 
-#include "core/feed/feed_action_rules.h"
-#include "core/feed/feed_notifier.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/feed/feed_action_rules.h"
+#include "core/social/feed/feed_notifier.h"
+#include "core/social/matrix_social_service.h"
 #include "core/providers/admin_providers.h"
 #include "features/social/providers/post_comments_provider.h"
 #include "features/social/widgets/post_card_labels.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/matrix/matrix_social_service/records/reaction_type.h"
+#include "core/social/records/reaction_type.h"
 #include "core/veska/post_dto.h"
 
 #include <QPointF>

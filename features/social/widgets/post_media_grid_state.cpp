@@ -1,8 +1,8 @@
 #include "features/social/widgets/post_media_grid_state.h"
 
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
-#include "core/matrix/matrix_social_service/social_media_address.h"
+#include "core/social/matrix_social_service.h"
+#include "core/social/actions/social_media_address.h"
 #include "platform/state/view_providers.h"
 
 namespace tessaly::features::social {

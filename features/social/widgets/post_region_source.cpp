@@ -1,6 +1,6 @@
 #include "features/social/widgets/post_region_source.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 
 namespace tessaly::features::social {
 

@@ -1,6 +1,6 @@
 #include "features/social/widgets/post_text_tokens.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 
 #include <QRegularExpression>
 

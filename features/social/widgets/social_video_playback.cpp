@@ -3,7 +3,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/media/playback_files.h"
 #include "core/media/playback_player.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "features/social/widgets/social_video_source.h"

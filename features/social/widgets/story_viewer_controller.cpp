@@ -1,6 +1,6 @@
 #include "features/social/widgets/story_viewer_controller.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/services/guarded_zone.h"
 #include "features/social/models/story_visuals.h"
 #include "platform/state/view_providers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/matrix/matrix_social_service/records/story_item.h"
+#include "core/social/records/story_item.h"
 #include "shared/widgets/feedback/page_controller.h"
 #include "platform/state/provider_container.h"
 

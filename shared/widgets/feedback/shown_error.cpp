@@ -4,10 +4,10 @@
 #include "core/l10n/locale_provider.h"
 #include "core/l10n/localized_labels.h"
 #include "core/matrix/matrix_service_error.h"
-#include "core/matrix/matrix_social_service/records/social_errors.h"
-#include "core/services/ai/ai_request_error.h"
+#include "core/social/records/social_errors.h"
+#include "core/ai/ai_request_error.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "platform/plugins/secure_storage_plugin.h"
 #include "platform/state/view_providers.h"
 

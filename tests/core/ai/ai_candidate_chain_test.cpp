@@ -1,4 +1,4 @@
-#include "core/services/ai/ai_candidate_chain.h"
+#include "core/ai/ai_candidate_chain.h"
 
 #include "tests/support/environment_scope.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/ai/ai_config_service.h"
+#include "core/ai/ai_config_service.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/environment_scope.h"
 #include "tests/support/in_memory_secure_storage.h"

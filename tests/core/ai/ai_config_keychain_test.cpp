@@ -1,6 +1,6 @@
-#include "core/services/ai/ai_config_service.h"
+#include "core/ai/ai_config_service.h"
 
-#include "core/services/ai/direct_ai_client.h"
+#include "core/ai/direct_ai_client.h"
 #include "core/services/app_log_service.h"
 #include "core/utils/debug_console.h"
 #include "platform/plugins/desktop/desktop_plugins.h"

@@ -1,7 +1,7 @@
 // Saves an AI configuration with a primary key through the operating
 // system's credential store, which the parent makes unreachable. Arguments:
 // the preferences file and the key. Exits 3 when the store refused.
-#include "core/services/ai/ai_config_service.h"
+#include "core/ai/ai_config_service.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/secure_storage_plugin.h"
 #include "platform/storage/preferences_store.h"

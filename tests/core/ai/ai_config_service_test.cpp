@@ -1,4 +1,4 @@
-#include "core/services/ai/ai_config_service.h"
+#include "core/ai/ai_config_service.h"
 
 #include "core/utils/debug_console.h"
 #include "tests/core/ai/ai_config_fixture.h"

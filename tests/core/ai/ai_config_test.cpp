@@ -1,6 +1,6 @@
-#include "core/services/ai/ai_config.h"
+#include "core/ai/ai_config.h"
 
-#include "core/services/ai/ai_endpoint_settings.h"
+#include "core/ai/ai_endpoint_settings.h"
 #include "tests/support/environment_scope.h"
 
 #include <gtest/gtest.h>

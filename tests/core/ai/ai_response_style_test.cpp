@@ -1,4 +1,4 @@
-#include "core/services/ai/ai_response_style.h"
+#include "core/ai/ai_response_style.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "tests/core/ai/ai_provider_stand_in.h"
-#include "core/services/ai/ai_request_error.h"
-#include "core/services/ai/direct_ai_client.h"
+#include "core/ai/ai_request_error.h"
+#include "core/ai/direct_ai_client.h"
 #include "tests/support/await_ceiling.h"
 #include "tests/support/await_task.h"
 #include "tests/support/environment_scope.h"

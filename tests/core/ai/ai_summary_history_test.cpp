@@ -1,10 +1,10 @@
-#include "core/services/ai/ai_summary_history_notifier.h"
-#include "core/services/ai/ai_summary_history_service.h"
+#include "core/ai/ai_summary_history_notifier.h"
+#include "core/ai/ai_summary_history_service.h"
 
-#include "core/services/stored_blob.h"
+#include "core/stores/stored_blob.h"
 #include "core/utils/debug_console.h"
 #include "tests/core/run_until.h"
-#include "tests/core/services/encrypted_store_fixture.h"
+#include "tests/core/stores/encrypted_store_fixture.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_turn.h"
 

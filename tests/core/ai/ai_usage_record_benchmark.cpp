@@ -1,7 +1,7 @@
 // Records one event into a user's stored usage log of 5,000 events: the read,
 // the pruning and the rewrite of the whole log that every AI request causes.
 // Target: a median under 50 ms once the service has read the log.
-#include "core/services/ai/ai_usage_service.h"
+#include "core/ai/ai_usage_service.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/await_task.h"
 

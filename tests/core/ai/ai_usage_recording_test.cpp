@@ -1,9 +1,9 @@
 // Usage events of the AI client's requests, as the stand-in provider answers them.
 #include "tests/core/ai/ai_stand_in_fixture.h"
 
-#include "core/services/ai/ai_usage_recording_client.h"
-#include "core/services/ai/ai_usage_scope.h"
-#include "core/services/ai/ai_usage_service.h"
+#include "core/ai/ai_usage_recording_client.h"
+#include "core/ai/ai_usage_scope.h"
+#include "core/ai/ai_usage_service.h"
 #include "tests/core/temporary_preferences.h"
 
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "core/services/ai/ai_usage_report.h"
+#include "core/ai/ai_usage_report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What the usage recording reads of a request's address and body and of a response's usage report.
-#include "core/services/ai/ai_usage_collector.h"
-#include "core/services/ai/ai_usage_recording_client.h"
+#include "core/ai/ai_usage_collector.h"
+#include "core/ai/ai_usage_recording_client.h"
 
 #include "tests/support/environment_scope.h"
 

@@ -1,5 +1,5 @@
-#include "core/services/ai/ai_usage_notifier.h"
-#include "core/services/ai/ai_usage_service.h"
+#include "core/ai/ai_usage_notifier.h"
+#include "core/ai/ai_usage_service.h"
 
 #include "core/utils/debug_console.h"
 #include "tests/core/run_until.h"

@@ -1,6 +1,6 @@
 // Task extraction: the request the AI receives and the task read from its answer.
 #include "tests/core/ai/ai_stand_in_fixture.h"
-#include "core/services/ai/ai_task_extraction.h"
+#include "core/ai/ai_task_extraction.h"
 #include "core/utils/debug_console.h"
 
 namespace tessaly::testing {

@@ -1,7 +1,7 @@
 // Reading aloud: the device engine, AI speech played into a null audio sink,
 // and the fall back from one to the other.
 #include "tests/core/ai/ai_stand_in_fixture.h"
-#include "core/services/ai/message_speech_service.h"
+#include "core/ai/message_speech_service.h"
 #include "platform/plugins/text_to_speech_plugin.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/services/ai/sse_lines.h"
+#include "core/ai/sse_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The face data agreement's one text and the templates as the pages hand
 // them on to the face tag state holder.
-#include "core/services/face/face_consent_document.h"
-#include "core/services/face/face_tag_providers.h"
-#include "core/services/face/face_template_list.h"
+#include "core/face/face_consent_document.h"
+#include "core/face/face_tag_providers.h"
+#include "core/face/face_template_list.h"
 
 #include "tests/core/face/face_tag_fakes.h"
-#include "tests/core/services/encrypted_store_fixture.h"
+#include "tests/core/stores/encrypted_store_fixture.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 

@@ -2,7 +2,7 @@
 
 // Our accounts on the development homeserver, as the directory room tests
 // use them.
-#include "core/services/face/face_templates.h"
+#include "core/face/face_templates.h"
 #include "platform/matrix/matrix_client.h"
 #include "tests/platform/matrix/devserver_client.h"
 #include "tests/platform/matrix/test_homeserver.h"

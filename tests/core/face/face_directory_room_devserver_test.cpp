@@ -1,10 +1,10 @@
 // The face directory room on the development homeserver: two of our accounts
 // and an encrypting matrix-nio peer as its members.
 #include "core/matrix/room_push_rule_state.h"
-#include "core/services/draft_storage.h"
-#include "core/services/face/face_directory_exception.h"
-#include "core/services/face/face_tag_service.h"
-#include "core/services/face/matrix_face_directory_backend.h"
+#include "core/stores/draft_storage.h"
+#include "core/face/face_directory_exception.h"
+#include "core/face/face_tag_service.h"
+#include "core/face/matrix_face_directory_backend.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"

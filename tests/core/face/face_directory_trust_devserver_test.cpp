@@ -1,10 +1,10 @@
 // What the directory room cannot be made to do on the development
 // homeserver: name an attacker on a colleague's face, or report a withdrawal
 // done while its templates are still there.
-#include "core/services/draft_storage.h"
-#include "core/services/face/face_directory_exception.h"
-#include "core/services/face/face_tag_service.h"
-#include "core/services/face/matrix_face_directory_backend.h"
+#include "core/stores/draft_storage.h"
+#include "core/face/face_directory_exception.h"
+#include "core/face/face_tag_service.h"
+#include "core/face/matrix_face_directory_backend.h"
 #include "platform/matrix/matrix_store.h"
 #include "tests/core/face/face_directory_accounts.h"
 #include "tests/core/face/face_template_forgery.h"

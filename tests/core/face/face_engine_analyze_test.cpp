@@ -1,5 +1,5 @@
 // What every face engine's analysis makes of its detections and embeddings.
-#include "core/services/face/face_engine.h"
+#include "core/face/face_engine.h"
 #include "tests/support/await_task.h"
 
 #include <gtest/gtest.h>

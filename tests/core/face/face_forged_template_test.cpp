@@ -3,7 +3,7 @@
 // directory is built from the room or read back from the cache.
 #include "tests/core/face/face_template_forgery.h"
 
-#include "core/services/face/face_tag_entry.h"
+#include "core/face/face_tag_entry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The arithmetic between images and the face models: detector decoding,
 // suppression, alignment and the vector helpers.
-#include "core/services/face/face_vector_math.h"
-#include "core/services/face/similarity_transform.h"
-#include "core/services/face/yunet_decoding.h"
+#include "core/face/face_vector_math.h"
+#include "core/face/similarity_transform.h"
+#include "core/face/yunet_decoding.h"
 
 #include <gtest/gtest.h>
 

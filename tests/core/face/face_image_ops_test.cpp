@@ -1,6 +1,6 @@
 // The images the face models read: letterbox, planar buffers, the aligned
 // crop and the anti-spoofing patch.
-#include "core/services/face/face_image_ops.h"
+#include "core/face/face_image_ops.h"
 
 #include <gtest/gtest.h>
 

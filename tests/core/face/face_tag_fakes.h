@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/services/face/face_directory_backend.h"
-#include "core/services/face/face_directory_exception.h"
-#include "core/services/face/face_engine.h"
+#include "core/face/face_directory_backend.h"
+#include "core/face/face_directory_exception.h"
+#include "core/face/face_engine.h"
 
 #include <QDateTime>
 #include <QImage>

@@ -1,10 +1,10 @@
-#include "core/services/face/face_tag_service.h"
+#include "core/face/face_tag_service.h"
 
-#include "core/services/face/face_tag_providers.h"
+#include "core/face/face_tag_providers.h"
 
 #include "core/utils/debug_console.h"
 #include "tests/core/face/face_tag_fakes.h"
-#include "tests/core/services/encrypted_store_fixture.h"
+#include "tests/core/stores/encrypted_store_fixture.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 

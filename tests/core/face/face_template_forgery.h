@@ -2,8 +2,8 @@
 
 // An honest colleague, a stranger and many noisy photos of the colleague,
 // to see who the matcher names.
-#include "core/services/face/face_templates.h"
-#include "core/services/face/face_vector_math.h"
+#include "core/face/face_templates.h"
+#include "core/face/face_vector_math.h"
 
 #include <random>
 #include <vector>

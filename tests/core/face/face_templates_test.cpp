@@ -1,5 +1,5 @@
 // The template events, the directory built from them and the matching.
-#include "core/services/face/face_templates.h"
+#include "core/face/face_templates.h"
 
 #include <gtest/gtest.h>
 

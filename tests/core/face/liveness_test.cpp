@@ -1,8 +1,8 @@
 // The liveness challenge: head pose, frame quality, the steps of each mode
 // and the verdict with its attendance payload.
-#include "core/services/face/frame_quality.h"
-#include "core/services/face/liveness_challenge.h"
-#include "core/services/face/liveness_verdict.h"
+#include "core/face/frame_quality.h"
+#include "core/face/liveness_challenge.h"
+#include "core/face/liveness_verdict.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The face engine over the real runtime module, with tiny stand-in models
 // written by make_face_models.py (see there for what each one computes).
-#include "core/services/face/face_directory_exception.h"
-#include "core/services/face/face_model_files.h"
-#include "core/services/face/onnx_face_engine.h"
+#include "core/face/face_directory_exception.h"
+#include "core/face/face_model_files.h"
+#include "core/face/onnx_face_engine.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/inference_plugin.h"
 #include "tests/support/await_task.h"

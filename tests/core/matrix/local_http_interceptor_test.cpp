@@ -4,7 +4,7 @@
 #include "core/matrix/backup_request_outcome.h"
 #include "core/matrix/verification_send_guard.h"
 #include "core/services/app_log_service.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "recording_transport.h"
 
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "tests/core/matrix/secure_store_fixture.h"
 
 #include "core/services/app_log_service.h"
-#include "core/services/draft_owner.h"
-#include "core/services/encrypted_draft_store.h"
-#include "core/services/encrypted_receipt_store.h"
+#include "core/stores/draft_owner.h"
+#include "core/stores/encrypted_draft_store.h"
+#include "core/stores/encrypted_receipt_store.h"
 #include "tests/support/await_task.h"
 
 namespace tessaly::core {

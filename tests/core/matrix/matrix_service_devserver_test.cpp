@@ -12,7 +12,7 @@
 #include "core/rooms/room_sessions.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/app_log_service.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "core/services/first_list_gate.h"
 #include "core/utils/debug_console.h"
 #include "platform/http/http_client.h"

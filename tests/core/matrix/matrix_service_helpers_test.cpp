@@ -1,7 +1,7 @@
 #include "core/matrix/matrix_auth_notifier.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/matrix/test_homeserver.h"
 #include "tests/support/await_task.h"

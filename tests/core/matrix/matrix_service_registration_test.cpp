@@ -2,7 +2,7 @@
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
 #include "core/notifications/notification_settings_service.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "stub_http_server.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/platform/matrix/devserver_process.h"

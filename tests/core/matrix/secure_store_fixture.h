@@ -2,7 +2,7 @@
 
 #include "core/matrix/matrix_account_session.h"
 #include "core/matrix/matrix_secure_store.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "core/utils/debug_console.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/in_memory_secure_storage.h"

@@ -1,5 +1,5 @@
 #include "core/matrix/matrix_secure_store.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/providers/call_providers.h"
 #include "core/providers/office_providers.h"
 #include "core/providers/session_providers.h"

@@ -1,4 +1,4 @@
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/list/direct_chats.h"
 #include "platform/crypto/secure_random.h"
 #include "platform/http/http_client.h"

@@ -1,4 +1,4 @@
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "platform/http/http_transport.h"
 #include "platform/matrix/matrix_store.h"
 #include "tests/core/rooms/hostile_events.h"

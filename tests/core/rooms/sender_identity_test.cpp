@@ -1,4 +1,4 @@
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/sender_identity.h"
 #include "tests/core/rooms/synced_rooms.h"
 #include "tests/core/rooms/viewer_fixture.h"

@@ -4,7 +4,7 @@
 #include "core/security/matrix_crypto_service.h"
 #include "core/security/room_key_work.h"
 #include "core/services/app_log_service.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "platform/crypto/secure_random.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/client_secret_storage.h"

@@ -2,7 +2,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/app_log_service.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "core/utils/debug_console.h"
 #include "platform/matrix/client_secret_storage.h"
 #include "platform/matrix/matrix_api.h"

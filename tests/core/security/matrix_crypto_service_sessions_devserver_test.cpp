@@ -3,7 +3,7 @@
 #include "core/matrix/uia_session_runner.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/app_log_service.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_error.h"
 #include "tests/core/security/session_sandbox.h"

@@ -2,7 +2,7 @@
 #include "core/matrix/matrix_service.h"
 #include "core/security/matrix_crypto_service.h"
 #include "core/services/app_log_service.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "core/utils/debug_console.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/secure_storage_plugin.h"

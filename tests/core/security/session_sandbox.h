@@ -3,7 +3,7 @@
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
 #include "core/security/matrix_crypto_service.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/in_memory_secure_storage.h"
 

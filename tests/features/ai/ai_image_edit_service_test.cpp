@@ -2,8 +2,8 @@
 #include "features/ai/editor/ai_image_caption.h"
 #include "features/ai/editor/ai_image_edit_service.h"
 
-#include "core/services/ai/ai_usage_recording_client.h"
-#include "core/services/ai/ai_usage_service.h"
+#include "core/ai/ai_usage_recording_client.h"
+#include "core/ai/ai_usage_service.h"
 #include "tests/core/ai/ai_stand_in_fixture.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/features/ai/form_parts.h"

@@ -3,7 +3,7 @@
 #include "features/ai/providers/ai_session_providers.h"
 
 #include "core/providers/session_providers.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "features/ai/models/ai_session_service.h"
 #include "platform/state/computed.h"
 #include "tests/core/run_until.h"

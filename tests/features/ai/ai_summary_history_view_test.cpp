@@ -1,6 +1,6 @@
 #include "tests/features/ai/ai_usage_screens_fixture.h"
 
-#include "core/services/ai/ai_summary_history_service.h"
+#include "core/ai/ai_summary_history_service.h"
 #include "tests/core/run_until.h"
 
 #include <QClipboard>

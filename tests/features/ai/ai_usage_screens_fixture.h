@@ -2,9 +2,9 @@
 
 #include "app/app_root.h"
 #include "core/providers/session_providers.h"
-#include "core/services/ai/ai_usage_event.h"
-#include "core/services/ai/ai_usage_service.h"
-#include "core/services/draft_storage.h"
+#include "core/ai/ai_usage_event.h"
+#include "core/ai/ai_usage_service.h"
+#include "core/stores/draft_storage.h"
 #include "platform/state/computed.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"

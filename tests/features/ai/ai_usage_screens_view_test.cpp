@@ -1,7 +1,7 @@
 #include "tests/features/ai/ai_usage_screens_fixture.h"
 
 #include "core/providers/ai_summary_history_provider.h"
-#include "core/services/ai/ai_summary_history_service.h"
+#include "core/ai/ai_summary_history_service.h"
 #include "features/ai/screens/ai_usage_stats_controller.h"
 #include "tests/core/run_until.h"
 

@@ -2,7 +2,7 @@
 // state of the conversation and what its sends carry.
 #include "tests/features/ai/assistant_scene_fixture.h"
 
-#include "core/services/ai/message_speech_service.h"
+#include "core/ai/message_speech_service.h"
 #include "platform/plugins/text_to_speech_plugin.h"
 #include "tests/support/view_shots.h"
 

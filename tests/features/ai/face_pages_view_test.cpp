@@ -5,9 +5,9 @@
 #include "features/ai/face_pages/face_enrollment_controller.h"
 
 #include "app/app_root.h"
-#include "core/services/face/face_engine.h"
-#include "core/services/face/face_tag_service.h"
-#include "core/services/face/onnx_face_engine.h"
+#include "core/face/face_engine.h"
+#include "core/face/face_tag_service.h"
+#include "core/face/onnx_face_engine.h"
 #include "core/services/guarded_zone.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/inference_plugin.h"

@@ -6,7 +6,7 @@
 
 #include "app/app_root.h"
 #include "core/utils/copy_of.h"
-#include "core/services/face/face_engine.h"
+#include "core/face/face_engine.h"
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/state/provider_container.h"
 #include "tests/core/temporary_preferences.h"

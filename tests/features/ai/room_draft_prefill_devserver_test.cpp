@@ -1,4 +1,4 @@
-#include "core/services/encrypted_draft_store.h"
+#include "core/stores/encrypted_draft_store.h"
 #include "features/ai/services/room_draft_prefill.h"
 #include "features/ai/widgets/ai_room_picker.h"
 #include "features/ai/widgets/ai_third_party_notice.h"

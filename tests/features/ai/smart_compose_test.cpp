@@ -3,8 +3,8 @@
 #include "features/ai/compose/smart_compose_controller.h"
 
 #include "tests/core/ai/ai_stand_in_fixture.h"
-#include "core/services/ai/ai_usage_recording_client.h"
-#include "core/services/ai/ai_usage_service.h"
+#include "core/ai/ai_usage_recording_client.h"
+#include "core/ai/ai_usage_service.h"
 #include "tests/core/run_until.h"
 #include "tests/core/temporary_preferences.h"
 

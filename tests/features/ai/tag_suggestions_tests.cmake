@@ -7,5 +7,5 @@ tessaly_add_test(features_ai_tag_suggestions_gui_tests GUI
     ai/tag_suggestions_fixture.h
     ai/tag_suggestions_view_test.cpp
     ../core/face/face_tag_fakes.h
-    ../core/services/encrypted_store_fixture.h
+    ../core/stores/encrypted_store_fixture.h
   LIBS app tessaly_test_qml tessaly_features_ai Qt6::Test)

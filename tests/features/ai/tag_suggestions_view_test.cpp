@@ -2,7 +2,7 @@
 // guarded actions and the withdrawal dialog.
 #include "tests/features/ai/tag_suggestions_fixture.h"
 
-#include "core/services/face/onnx_face_engine.h"
+#include "core/face/onnx_face_engine.h"
 #include "platform/plugins/inference_plugin.h"
 #include "tests/support/view_shots.h"
 

@@ -3,7 +3,7 @@
 #include "app/router_provider.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "platform/router/router.h"
 #include "tests/app/root_view_fixture.h"
 #include "tests/support/await_task.h"

@@ -2,7 +2,7 @@
 
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "features/auth/logic/password_reset_state.h"
 #include "platform/matrix/matrix_client.h"
 #include "tests/core/temporary_preferences.h"

@@ -2,7 +2,7 @@
 
 #include "core/services/app_log_service.h"
 #include "core/services/guarded_zone.h"
-#include "tests/core/services/encrypted_store_fixture.h"
+#include "tests/core/stores/encrypted_store_fixture.h"
 #include "tests/support/await_task.h"
 
 #include <QCoroTimer>

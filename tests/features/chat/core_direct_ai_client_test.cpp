@@ -2,7 +2,7 @@
 #include "features/chat/media_ai/core_direct_ai_client.h"
 #include "core/utils/debug_console.h"
 #include "features/chat/ai_tools/chat_ai_tools_controller.h"
-#include "core/services/ai/ai_config_service.h"
+#include "core/ai/ai_config_service.h"
 #include "tests/core/ai/ai_stand_in_fixture.h"
 #include "tests/core/temporary_preferences.h"
 #include "tests/support/in_memory_secure_storage.h"

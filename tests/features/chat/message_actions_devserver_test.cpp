@@ -1,5 +1,5 @@
 #include "app/app_root.h"
-#include "core/services/ai/message_speech_service.h"
+#include "core/ai/message_speech_service.h"
 #include "features/chat/message_actions/hidden_message_store.h"
 #include "features/chat/message_actions/message_action_rules.h"
 #include "features/chat/message_actions/quick_template_store.h"

@@ -1,4 +1,4 @@
-#include "core/services/ai/ai_summary_history_service.h"
+#include "core/ai/ai_summary_history_service.h"
 #include "features/chat/ai_tools/chat_ai_tools_controller.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/features/chat/fake_ai_client.h"

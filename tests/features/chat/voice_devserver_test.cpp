@@ -1,6 +1,6 @@
 #include "app/app_root.h"
 #include "core/rooms/media/voice/voice_message_service.h"
-#include "core/services/ai/direct_ai_client.h"
+#include "core/ai/direct_ai_client.h"
 #include "core/utils/debug_console.h"
 #include "features/chat/media_ai/core_direct_ai_client.h"
 #include "features/chat/media_ai/media_ai_consent.h"

@@ -1,4 +1,4 @@
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "tests/support/feed_states.h"
 #include "features/home/navigation/navigation_labels.h"
 #include "features/home/navigation/veska_bottom_nav_controller.h"

@@ -1,4 +1,4 @@
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/matrix/matrix_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "tests/support/feed_states.h"

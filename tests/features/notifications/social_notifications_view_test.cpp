@@ -1,5 +1,5 @@
 #include "app/router_provider.h"
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "platform/router/router.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 

@@ -17,7 +17,7 @@ tessaly_add_test(features_profile_editors_devserver_tests
     # Both editors' saves and the avatar upload read back by matrix-nio, and
     # their failures once the server cannot be reached.
     profile/profile_editors_devserver_test.cpp
-    ../core/matrix/social/social_devserver_fixture.h
+    ../core/social/social_devserver_fixture.h
   LIBS tessaly_features_profile tessaly_test_homeserver tessaly_core_rooms tessaly_test_process
        tessaly_test_matrix_clients tessaly_test_nio_peer tessaly_core_providers Qt6::Test
   LABELS integration)

@@ -1,6 +1,6 @@
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/people/admin/matrix_admin_service.h"
 #include "features/profile/screens/own_profile_controller.h"
 #include "platform/http/http_client.h"

@@ -1,7 +1,7 @@
 #include "features/profile/editors/avatar_upload.h"
 #include "features/profile/editors/own_profile_edit_form.h"
 #include "features/profile/editors/wall_contact_edit_form.h"
-#include "tests/core/matrix/social/social_devserver_fixture.h"
+#include "tests/core/social/social_devserver_fixture.h"
 #include "tests/support/await_ceiling.h"
 
 #include <QCryptographicHash>

@@ -1,8 +1,8 @@
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "features/profile/wall/legacy_profile_keys.h"
 #include "features/profile/wall/social_profile_controller.h"
 #include "features/profile/wall/wall_profile_loader.h"
-#include "tests/core/matrix/social/social_devserver_fixture.h"
+#include "tests/core/social/social_devserver_fixture.h"
 #include "tests/core/temporary_preferences.h"
 
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "features/profile/wall/social_profile_controller.h"
-#include "tests/core/feed/action_feed_backend.h"
+#include "tests/core/social/feed/action_feed_backend.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/support/cover_photo_server.h"
 

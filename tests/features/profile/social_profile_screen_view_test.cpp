@@ -1,5 +1,5 @@
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/providers/admin_providers.h"
 #include "core/utils/post_link.h"
 #include "features/profile/wall/legacy_profile_keys.h"

@@ -56,7 +56,7 @@ tessaly_add_test(features_profile_gui_devserver_tests GUI
     # the direct chat, block, the avatar and the cover uploaded and cut off.
     profile/wall_actions_devserver_test.cpp
     profile/wall_actions_scene.h
-    ../core/matrix/social/social_devserver_fixture.h
+    ../core/social/social_devserver_fixture.h
   LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_process tessaly_test_nio_peer Qt6::Test
        tessaly_test_homeserver tessaly_test_matrix_clients tessaly_core_rooms
   LABELS integration)
@@ -69,7 +69,7 @@ tessaly_add_test(features_profile_wall_devserver_tests
     # The wall's loading, its legacy texts and their migration, and the
     # shared groups, over the social service on the devserver.
     profile/social_profile_devserver_test.cpp
-    ../core/matrix/social/social_devserver_fixture.h
+    ../core/social/social_devserver_fixture.h
     ../core/rooms/room_service_fixture.h
   LIBS tessaly_features_profile tessaly_test_homeserver tessaly_test_process tessaly_test_matrix_clients
        tessaly_test_nio_peer Qt6::Test
@@ -89,7 +89,7 @@ tessaly_add_test(features_profile_wall_gui_devserver_tests GUI
     # colleague's profile and avatar from the homeserver.
     profile/social_profile_wall_devserver_test.cpp
     chat/qml_scene_fixture.h
-    ../core/matrix/social/social_devserver_fixture.h
+    ../core/social/social_devserver_fixture.h
     ../core/rooms/room_service_fixture.h
   LIBS app tessaly_features_profile tessaly_test_qml tessaly_test_homeserver tessaly_test_process
        tessaly_test_matrix_clients tessaly_test_nio_peer Qt6::Test

@@ -2,7 +2,7 @@
 #include "features/profile/wall/legacy_profile_keys.h"
 #include "platform/crypto/sha256.h"
 #include "platform/plugins/plugin_registry.h"
-#include "tests/core/matrix/social/social_devserver_fixture.h"
+#include "tests/core/social/social_devserver_fixture.h"
 #include "tests/features/chat/scripted_file_selector.h"
 #include "tests/features/profile/wall_actions_scene.h"
 

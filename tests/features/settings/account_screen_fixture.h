@@ -5,7 +5,7 @@
 #include "app/root_view_host.h"
 #include "core/matrix/matrix_secure_store.h"
 #include "core/matrix/matrix_service.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "core/services/onboarding_service.h"
 #include "features/settings/logic/account_screen_controller.h"
 #include "platform/matrix/matrix_client.h"

@@ -1,4 +1,4 @@
-#include "core/services/face/face_tag_providers.h"
+#include "core/face/face_tag_providers.h"
 #include "core/utils/post_link.h"
 #include "features/settings/logic/account_screen_controller.h"
 #include "features/chat/media_ai/media_ai_consent.h"

@@ -1,5 +1,5 @@
 #include "core/l10n/locale_provider.h"
-#include "core/services/face/face_consent_document.h"
+#include "core/face/face_consent_document.h"
 #include "core/services/onboarding_service.h"
 #include "features/settings/logic/about_app_controller.h"
 #include "features/settings/logic/help_support_controller.h"

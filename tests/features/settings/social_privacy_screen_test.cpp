@@ -1,4 +1,4 @@
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/notifications/notification_settings_service.h"
 #include "features/settings/logic/notification_settings_controller.h"
 #include "features/settings/logic/social_privacy_controller.h"

@@ -1,4 +1,4 @@
-#include "core/services/ai/direct_ai_client.h"
+#include "core/ai/direct_ai_client.h"
 #include "features/ai/widgets/ai_third_party_notice.h"
 #include "platform/storage/preferences_store.h"
 #include "tests/features/social/ai_post_writer_fixture.h"

@@ -1,5 +1,5 @@
 #include "features/social/widgets/comment_text.h"
-#include "tests/core/feed/action_feed_backend.h"
+#include "tests/core/social/feed/action_feed_backend.h"
 #include "tests/features/social/comment_people_fixture.h"
 
 #include <gtest/gtest.h>

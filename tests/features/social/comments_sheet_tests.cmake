@@ -20,8 +20,8 @@ tessaly_add_test(features_social_comments_sheet_devserver_tests GUI
     # a picture read by a matrix-nio colleague in clear and encrypted walls,
     # an upload or a comment cut off and a picture over the server's limit.
     social/comments_sheet_devserver_test.cpp
-    ../core/matrix/social/social_devserver_fixture.h
-    ../core/matrix/social/social_reaction_room.h
+    ../core/social/social_devserver_fixture.h
+    ../core/social/social_reaction_room.h
   LIBS app tessaly_features_social tessaly_test_qml tessaly_test_homeserver tessaly_core_rooms tessaly_test_process
        tessaly_test_matrix_clients tessaly_test_nio_peer tessaly_core_providers Qt6::Test
   LABELS integration)

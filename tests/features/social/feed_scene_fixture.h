@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/l10n/relative_time_vi.h"
 #include "features/social/providers/feed_strip_source.h"
-#include "tests/core/feed/action_feed_backend.h"
+#include "tests/core/social/feed/action_feed_backend.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/support/await_ceiling.h"
 #include "tests/support/manual_animation_driver.h"

@@ -2,10 +2,10 @@
 #include "features/social/screens/group_wall_invite_controller.h"
 #include "features/social/screens/group_wall_members_controller.h"
 #include "features/social/screens/group_wall_settings_controller.h"
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/l10n/locale_provider.h"
 #include "core/utils/display_name_sanitizer.h"
-#include "tests/core/matrix/social/social_peer_fixture.h"
+#include "tests/core/social/social_peer_fixture.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 
 namespace tessaly::features::social {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "features/social/screens/group_wall_controller.h"
 #include "features/social/screens/group_wall_source.h"
 #include "tests/features/chat/qml_scene_fixture.h"

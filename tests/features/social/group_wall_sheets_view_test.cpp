@@ -1,4 +1,4 @@
-#include "core/matrix/matrix_social_service/records/social_errors.h"
+#include "core/social/records/social_errors.h"
 #include "tests/features/social/group_wall_fixture.h"
 
 #include "features/social/screens/group_wall_invite_controller.h"

@@ -2,7 +2,7 @@
 #include "features/social/utils/post_attachment_uploads.h"
 #include "features/social/utils/social_attachment_upload.h"
 #include "platform/http/http_client.h"
-#include "tests/core/matrix/social/social_devserver_fixture.h"
+#include "tests/core/social/social_devserver_fixture.h"
 #include "tests/platform/matrix/devserver_client.h"
 #include "tests/support/peak_resident_bytes.h"
 #include "tests/support/png_bytes.h"

@@ -17,7 +17,7 @@ tessaly_add_test(features_social_post_attachments_devserver_tests GUI
     # announces, one that names no limit or fails to, and a connection lost
     # during an upload.
     social/post_attachment_uploads_devserver_test.cpp
-    ../core/matrix/social/social_devserver_fixture.h
+    ../core/social/social_devserver_fixture.h
   LIBS app tessaly_features_social tessaly_test_homeserver tessaly_core_rooms tessaly_test_matrix_clients
        tessaly_test_nio_peer tessaly_core_providers Qt6::Test
   LABELS integration)

@@ -1,5 +1,5 @@
-#include "core/feed/feed_notifier.h"
-#include "tests/core/matrix/social/social_reaction_room.h"
+#include "core/social/feed/feed_notifier.h"
+#include "tests/core/social/social_reaction_room.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 
 namespace tessaly::features::social {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/router_provider.h"
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/l10n/relative_time_vi.h"
 #include "core/providers/admin_providers.h"
 #include "core/utils/shared_completion.h"
-#include "tests/core/feed/action_feed_backend.h"
+#include "tests/core/social/feed/action_feed_backend.h"
 #include "platform/router/router.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/support/await_ceiling.h"

@@ -28,5 +28,5 @@ tessaly_add_test(features_social_comment_devserver_tests GUI
        tessaly_test_matrix_clients tessaly_test_nio_peer tessaly_core_providers Qt6::Test
   LABELS integration)
 target_compile_definitions(features_social_comment_devserver_tests PRIVATE
-  TESSALY_SOCIAL_PEER_PATH="${CMAKE_SOURCE_DIR}/tests/core/matrix/social/social_peer.py")
+  TESSALY_SOCIAL_PEER_PATH="${CMAKE_SOURCE_DIR}/tests/core/social/social_peer.py")
 add_dependencies(features_social_comment_devserver_tests devserver)

@@ -1,6 +1,6 @@
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "platform/matrix/matrix_api.h"
-#include "tests/core/matrix/social/social_devserver_fixture.h"
+#include "tests/core/social/social_devserver_fixture.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 
 #include <QTest>

@@ -14,7 +14,7 @@ tessaly_add_test(features_social_post_detail_devserver_tests GUI
     # The screen over our session on a devserver stopped while it holds an upload
     # back: no comment is published, as matrix-nio reads the room once it is back.
     social/post_detail_devserver_test.cpp
-    ../core/matrix/social/social_devserver_fixture.h
+    ../core/social/social_devserver_fixture.h
   LIBS app tessaly_features_social tessaly_test_qml tessaly_test_homeserver tessaly_core_rooms tessaly_test_process
        tessaly_test_matrix_clients tessaly_test_nio_peer tessaly_core_providers Qt6::Test
   LABELS integration)

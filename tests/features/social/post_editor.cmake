@@ -13,7 +13,7 @@ tessaly_add_test(features_social_post_editor_devserver_tests GUI
     # test, and an upload the server refuses.
     social/edit_post_devserver_test.cpp
     social/edit_post_fixture.h
-    ../core/matrix/social/social_devserver_fixture.h
+    ../core/social/social_devserver_fixture.h
   LIBS app tessaly_features_social tessaly_test_qml tessaly_test_homeserver tessaly_core_rooms tessaly_test_matrix_clients
        tessaly_test_nio_peer tessaly_core_providers Qt6::Test
   LABELS integration)

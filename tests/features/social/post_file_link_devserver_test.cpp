@@ -1,6 +1,6 @@
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "features/social/utils/social_file_link.h"
-#include "tests/core/feed/action_feed_backend.h"
+#include "tests/core/social/feed/action_feed_backend.h"
 #include "tests/core/rooms/media/media_saver_fixture.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/features/chat/qml_scene_fixture.h"

@@ -19,7 +19,7 @@ tessaly_add_test(features_social_post_pages_devserver_tests GUI
     # the reporter's account on another device, and one refused while the
     # server cannot be reached.
     social/report_post_devserver_test.cpp
-    ../core/matrix/social/social_devserver_fixture.h
+    ../core/social/social_devserver_fixture.h
   LIBS app tessaly_features_social tessaly_test_qml tessaly_test_homeserver tessaly_core_rooms tessaly_test_process
        tessaly_test_matrix_clients tessaly_test_nio_peer tessaly_core_providers Qt6::Test
   LABELS integration)

@@ -1,5 +1,5 @@
 #include "app/router_provider.h"
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/matrix/matrix_service.h"
 #include "core/providers/session_providers.h"
 #include "core/services/onboarding_service.h"

@@ -21,7 +21,7 @@ tessaly_add_test(features_social_share_post_devserver_tests GUI
     # reads in a clear and an encrypted wall, and a send the colleague's power levels refuse.
     social/share_sheet_driver.h
     social/share_post_devserver_test.cpp
-    ../core/matrix/social/social_reaction_room.h
+    ../core/social/social_reaction_room.h
   LIBS app tessaly_features_social tessaly_test_qml tessaly_test_homeserver tessaly_core_rooms tessaly_test_process
        tessaly_test_matrix_clients tessaly_test_nio_peer tessaly_core_providers Qt6::Test
   LABELS integration)

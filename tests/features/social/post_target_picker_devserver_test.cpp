@@ -1,4 +1,4 @@
-#include "tests/core/matrix/social/social_actions_fixture.h"
+#include "tests/core/social/social_actions_fixture.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 
 namespace tessaly::features::social {

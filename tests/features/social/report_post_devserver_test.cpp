@@ -1,4 +1,4 @@
-#include "tests/core/matrix/social/social_devserver_fixture.h"
+#include "tests/core/social/social_devserver_fixture.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 
 #include <QTest>

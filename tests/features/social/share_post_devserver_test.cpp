@@ -1,8 +1,8 @@
-#include "core/feed/feed_action_rules.h"
-#include "core/feed/feed_notifier.h"
-#include "core/matrix/matrix_social_service/social_media_address.h"
+#include "core/social/feed/feed_action_rules.h"
+#include "core/social/feed/feed_notifier.h"
+#include "core/social/actions/social_media_address.h"
 #include "core/utils/post_link.h"
-#include "tests/core/matrix/social/social_reaction_room.h"
+#include "tests/core/social/social_reaction_room.h"
 #include "tests/features/chat/qml_scene_fixture.h"
 #include "tests/features/social/share_sheet_driver.h"
 

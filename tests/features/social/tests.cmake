@@ -36,14 +36,14 @@ tessaly_add_test(features_social_sheets_gui_devserver_tests GUI
     # matrix-nio colleague whose page the directory discovers.
     social/feed_sheets_devserver_test.cpp
     ../core/rooms/room_service_fixture.h
-    ../core/matrix/social/social_devserver_fixture.h
-    ../core/matrix/social/social_peer_fixture.h
+    ../core/social/social_devserver_fixture.h
+    ../core/social/social_peer_fixture.h
   LIBS app tessaly_features_social tessaly_test_qml tessaly_test_homeserver tessaly_core_rooms tessaly_test_process
        tessaly_test_matrix_clients tessaly_test_nio_peer tessaly_core_providers Qt6::Test
   LABELS integration)
 add_dependencies(features_social_sheets_gui_devserver_tests devserver)
 target_compile_definitions(features_social_sheets_gui_devserver_tests PRIVATE
-  TESSALY_SOCIAL_PEER_PATH="${CMAKE_SOURCE_DIR}/tests/core/matrix/social/social_peer.py")
+  TESSALY_SOCIAL_PEER_PATH="${CMAKE_SOURCE_DIR}/tests/core/social/social_peer.py")
 
 tessaly_add_test(features_social_sheets_media_tests GUI
   SOURCES
@@ -69,7 +69,7 @@ tessaly_add_test(features_social_group_wall_devserver_tests GUI
        tessaly_test_process tessaly_test_matrix_clients Qt6::Test
   LABELS integration)
 target_compile_definitions(features_social_group_wall_devserver_tests PRIVATE
-  TESSALY_SOCIAL_PEER_PATH="${CMAKE_SOURCE_DIR}/tests/core/matrix/social/social_peer.py")
+  TESSALY_SOCIAL_PEER_PATH="${CMAKE_SOURCE_DIR}/tests/core/social/social_peer.py")
 add_dependencies(features_social_group_wall_devserver_tests devserver)
 include(social/post_card.cmake)
 include(social/composer_pickers.cmake)

@@ -6,7 +6,7 @@
 #include "platform/matrix/sync_loop.h"
 #include "stub_http_server.h"
 
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 

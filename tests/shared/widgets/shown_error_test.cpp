@@ -1,8 +1,8 @@
 #include "shared/widgets/feedback/shown_error.h"
 
 #include "core/matrix/matrix_service_error.h"
-#include "core/matrix/matrix_social_service/records/social_errors.h"
-#include "core/services/ai/ai_request_error.h"
+#include "core/social/records/social_errors.h"
+#include "core/ai/ai_request_error.h"
 #include "core/services/app_log_service.h"
 #include "platform/plugins/secure_storage_plugin.h"
 #include "tests/support/json_parse_error.h"

@@ -1,8 +1,8 @@
 #include "core/rooms/media/cache/local_media_cache_service.h"
 
 #include "core/matrix/media_cache_user.h"
-#include "core/services/data_key.h"
-#include "core/services/error_type_name.h"
+#include "core/stores/data_key.h"
+#include "core/utils/error_type_name.h"
 #include "core/utils/copy_of.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/shared_completion.h"

@@ -2,8 +2,8 @@
 
 #include "core/rooms/media/cache/media_cache_files.h"
 #include "core/rooms/media/cache/media_memory_cache.h"
-#include "core/services/async_mutex.h"
-#include "core/services/draft_storage.h"
+#include "core/utils/async_mutex.h"
+#include "core/stores/draft_storage.h"
 #include "platform/crypto/media_upload_cipher.h"
 
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "core/media/private_temp_folder.h"
 #include "core/rooms/media/voice/voice_waveform.h"
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "platform/plugins/audio_recorder_plugin.h"

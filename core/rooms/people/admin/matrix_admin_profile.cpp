@@ -1,5 +1,5 @@
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/matrix/own_server_name.h"
 #include "core/utils/profile_field_text.h"
 #include "core/rooms/people/admin/admin_requests.h"

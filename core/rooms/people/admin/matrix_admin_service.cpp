@@ -2,7 +2,7 @@
 
 #include "core/matrix/matrix_service.h"
 #include "core/matrix/matrix_service_error.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/utils/profile_field_text.h"
 #include "core/rooms/people/admin/admin_requests.h"
 #include "core/utils/copy_of.h"

@@ -1,6 +1,6 @@
 #include "core/rooms/people/admin/profile_gathering.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/utils/json_fields.h"
 #include "core/utils/profile_field_text.h"
 

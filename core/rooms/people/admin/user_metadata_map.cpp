@@ -1,6 +1,6 @@
 #include "core/rooms/people/admin/user_metadata_map.h"
 
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/utils/lossless_key_text.h"
 #include "platform/storage/preferences_store.h"
 

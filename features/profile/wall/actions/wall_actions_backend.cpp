@@ -1,8 +1,8 @@
 #include "features/profile/wall/actions/wall_actions_backend.h"
 
-#include "core/feed/feed_notifier.h"
+#include "core/social/feed/feed_notifier.h"
 #include "core/matrix/matrix_service.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/media/media_upload_transport.h"
 #include "core/media/pending_media_message.h"
 #include "core/media/picked_photo_quality.h"

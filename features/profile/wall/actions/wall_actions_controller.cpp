@@ -1,6 +1,6 @@
 #include "features/profile/wall/actions/wall_actions_controller.h"
 
-#include "core/services/error_type_name.h"
+#include "core/utils/error_type_name.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
 #include "core/utils/room_route_path.h"

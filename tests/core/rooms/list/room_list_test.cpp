@@ -1,4 +1,4 @@
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/face_directory_room.h"
 #include "core/rooms/list/direct_chat_merge.h"
 #include "core/rooms/list/room_info_cache_validity.h"

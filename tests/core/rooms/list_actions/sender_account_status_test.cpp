@@ -1,4 +1,4 @@
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/matrix_room_service.h"
 #include "tests/core/rooms/synced_rooms.h"
 

@@ -38,7 +38,7 @@
 #include "core/rooms/room_sessions.h"
 #include "core/security/encryption_gate_requirement.h"
 #include "core/security/matrix_crypto_service.h"
-#include "core/services/draft_storage.h"
+#include "core/stores/draft_storage.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/secure_storage_plugin.h"

@@ -1,5 +1,5 @@
 #include "core/notifications/notification_id.h"
-#include "core/services/encrypted_draft_store.h"
+#include "core/stores/encrypted_draft_store.h"
 #include "core/services/read_receipt_privacy.h"
 #include "platform/matrix/matrix_api.h"
 #include "platform/matrix/room.h"

@@ -1,8 +1,8 @@
 #include "core/rooms/receipts/receipt_history.h"
 
-#include "core/services/encrypted_draft_store.h"
+#include "core/stores/encrypted_draft_store.h"
 #include "tests/core/run_until.h"
-#include "tests/core/services/encrypted_store_fixture.h"
+#include "tests/core/stores/encrypted_store_fixture.h"
 #include "tests/support/await_task.h"
 #include "tests/support/next_signal.h"
 

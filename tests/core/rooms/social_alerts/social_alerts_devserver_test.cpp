@@ -1,4 +1,4 @@
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "tests/core/rooms/alerts/recorded_alerts.h"
 #include "tests/core/rooms/room_service_fixture.h"
 #include "tests/core/rooms/stored_room_fixture.h"

@@ -1,5 +1,5 @@
 #include "core/matrix/matrix_service_error.h"
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/providers/admin_providers.h"
 #include "core/rooms/people/admin/matrix_admin_service.h"
 #include "core/rooms/people/admin/user_metadata_map.h"

@@ -1,4 +1,4 @@
-#include "core/matrix/matrix_social_service/matrix_social_service.h"
+#include "core/social/matrix_social_service.h"
 #include "core/rooms/people/admin/profile_gathering.h"
 #include "core/rooms/people/admin/user_metadata_map.h"
 
