@@ -15,16 +15,16 @@ namespace {
 using platform::matrix::ClientEncryption;
 using namespace event_fields;
 
-// The backup first, then our other devices; the re-emissions show whatever came.
+// The backup first, then our other devices and the sender's; the re-emissions show whatever came.
 QCoro::Task<void> askForSessionKey(QPointer<ClientEncryption> encryption, std::string roomId, std::string sessionId,
-                                   platform::matrix::Json content)
+                                   std::string sender, platform::matrix::Json content)
 {
     try {
         if (!encryption)
             co_return;
         const bool restored = co_await encryption->restoreRoomKey(roomId, std::move(sessionId));
         if (!restored && encryption)
-            co_await encryption->requestRoomKey(std::move(roomId), std::move(content));
+            co_await encryption->requestRoomKey(std::move(roomId), std::move(sender), std::move(content));
     } catch (...) {
         // The user may ask again once the minute is over.
     }
@@ -44,6 +44,7 @@ QCoro::Task<ManualKeyRequestOutcome> MatrixRoomService::requestKeyForMessage(QSt
     if (item == items.end())
         co_return ManualKeyRequestOutcome::unavailable;
     const platform::matrix::Json content = item->event.content;
+    const std::string sender = item->event.sender;
     if (!keys_->manual.claimRequest(ManualKeyRequests::throttleKey(roomId, eventId, content))) {
         emitTimeline(roomId, true);
         co_return ManualKeyRequestOutcome::alreadyRequested;
@@ -52,7 +53,7 @@ QCoro::Task<ManualKeyRequestOutcome> MatrixRoomService::requestKeyForMessage(QSt
     const QString sessionId = stringMember(content, "session_id").value_or(QString());
     const QString senderKey = stringMember(content, "sender_key").value_or(QString());
     if (auto* encryption = matrix.encryption(); encryption && !sessionId.isEmpty() && !senderKey.isEmpty())
-        spawn(askForSessionKey(encryption, roomId.toStdString(), sessionId.toStdString(), content));
+        spawn(askForSessionKey(encryption, roomId.toStdString(), sessionId.toStdString(), sender, content));
     emitTimeline(roomId, true);
     const int generation = serviceGeneration_;
     keys_->manual.scheduleReemissions([this, roomId, generation] {

@@ -509,9 +509,9 @@ DecryptedEvent ClientEncryption::decrypt(const std::string& roomId, const Stored
     }
 }
 
-QCoro::Task<bool> ClientEncryption::requestRoomKey(std::string roomId, Json encryptedContent)
+QCoro::Task<bool> ClientEncryption::requestRoomKey(std::string roomId, std::string sender, Json encryptedContent)
 {
-    const bool asked = machine_->requestRoomKey(roomId, encryptedContent);
+    const bool asked = machine_->requestRoomKey(roomId, sender, encryptedContent);
     if (asked)
         co_await sendOutgoingRequests(); // nothing of this object is touched after it
     co_return asked;

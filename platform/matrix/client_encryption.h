@@ -68,8 +68,9 @@ public:
     // m.bad.encrypted with the reason; a session of another sender's device
     // is marked too, with senderMismatch as its trust.
     DecryptedEvent decrypt(const std::string& roomId, const StoredEvent& event);
-    // Asks our other devices for the key of an event we could not decrypt.
-    QCoro::Task<bool> requestRoomKey(std::string roomId, Json encryptedContent);
+    // Asks our other devices, and the sender's device the session came from,
+    // for the key of an event we could not decrypt.
+    QCoro::Task<bool> requestRoomKey(std::string roomId, std::string sender, Json encryptedContent);
     // For a crypto store that lost sessions: new Olm sessions, each opened
     // with an m.dummy, with every device of the members of our encrypted
     // rooms and of our own account, so what they send next decrypts again.

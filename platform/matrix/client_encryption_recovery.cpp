@@ -40,7 +40,7 @@ QCoro::Task<std::size_t> ClientEncryption::requestMissingRoomKeys()
             const std::string sessionId = crypto::textOf(event.content, "session_id");
             if (sessionId.empty() || machine_->firstKnownIndex(roomId, sessionId))
                 continue;
-            if (machine_->requestRoomKey(roomId, event.content))
+            if (machine_->requestRoomKey(roomId, event.sender, event.content))
                 ++asked;
         }
     }

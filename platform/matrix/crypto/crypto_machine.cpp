@@ -57,7 +57,7 @@ CryptoMachine::CryptoMachine(CryptoStore& store, CryptoMachineOptions options)
     // Key requests that never left before the last stop go out now.
     for (const StoredKeyRequest& request : store_.keyRequests())
         if (!request.sent)
-            queueKeyRequest(request);
+            queueKeyRequest(request, {{options_.userId, "*"}});
 }
 
 CryptoMachine::~CryptoMachine() = default;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessaly::platform::matrix::crypto {
@@ -181,9 +182,11 @@ public:
                                         const std::string& sender, long long originServerTs,
                                         const nlohmann::ordered_json& content);
     std::optional<std::uint32_t> firstKnownIndex(const std::string& roomId, const std::string& sessionId);
-    // Asks our other devices for the session of an event we could not decrypt;
-    // the request goes out with outgoingRequests. False when already asked.
-    bool requestRoomKey(const std::string& roomId, const nlohmann::ordered_json& encryptedContent);
+    // Asks our other devices, and the sender's device the session came from,
+    // for the session of an event we could not decrypt; the request goes out
+    // with outgoingRequests. False when all of them were already asked.
+    bool requestRoomKey(const std::string& roomId, const std::string& sender,
+                        const nlohmann::ordered_json& encryptedContent);
     std::vector<IncomingKeyRequest> takeDeferredKeyRequests();
 
     // The auth_data of a new backup for that public key, signed by this device.
@@ -281,11 +284,18 @@ private:
     void roomKeyArrived(const std::string& roomId, const std::string& sessionId, CryptoSyncOutput& output);
     void receiveKeyRequest(const ToDeviceEvent& event);
     void answerKeyRequests();
-    void queueKeyRequest(const StoredKeyRequest& request);
+    // (user, device) pairs; "*" for all of a user's devices.
+    using Recipients = std::vector<std::pair<std::string, std::string>>;
+    void queueKeyRequest(const StoredKeyRequest& request, const Recipients& recipients);
+    // Whether the device we asked as the session's maker sent its own session.
+    bool forwardedByOwner(const OlmPlaintext& plain, const StoredDevice& forwarder,
+                          const StoredKeyRequest& request) const;
     void markKeyRequestSent(const std::string& requestId);
     void cancelKeyRequest(const std::string& roomId, const std::string& sessionId);
     void queueOwnDevicesMessage(const std::string& type, const nlohmann::ordered_json& content);
     void queuePlainToDevice(const std::string& type, const std::string& userId, const std::string& deviceId,
+                            const nlohmann::ordered_json& content);
+    void queuePlainToDevice(const std::string& type, const Recipients& recipients,
                             const nlohmann::ordered_json& content);
     // The index to forward the requested session from, absent when the device may not have it.
     std::optional<std::uint32_t> forwardIndex(const IncomingKeyRequest& request, const StoredDevice& device);

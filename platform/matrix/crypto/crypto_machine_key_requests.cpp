@@ -26,10 +26,17 @@ bool sameRequest(const IncomingKeyRequest& a, const std::string& userId, const s
 void CryptoMachine::queuePlainToDevice(const std::string& type, const std::string& userId, const std::string& deviceId,
                                        const Json& content)
 {
+    queuePlainToDevice(type, {{userId, deviceId}}, content);
+}
+
+void CryptoMachine::queuePlainToDevice(const std::string& type, const Recipients& recipients, const Json& content)
+{
+    Json messages = Json::object();
+    for (const auto& [userId, deviceId] : recipients)
+        messages[userId][deviceId] = content;
     Pending::InFlight flight;
     flight.kind = OutgoingRequest::Kind::toDevice;
-    flight.request = {nextRequestId(), OutgoingRequest::Kind::toDevice, type,
-                      Json{{"messages", {{userId, {{deviceId, content}}}}}}};
+    flight.request = {nextRequestId(), OutgoingRequest::Kind::toDevice, type, Json{{"messages", std::move(messages)}}};
     if (type == "m.room_key_request" && textOf(content, "action") == "request")
         flight.keyRequestId = textOf(content, "request_id");
     pending_->queued.push_back(std::move(flight));
@@ -40,30 +47,42 @@ void CryptoMachine::queueOwnDevicesMessage(const std::string& type, const Json& 
     queuePlainToDevice(type, options_.userId, "*", content);
 }
 
-void CryptoMachine::queueKeyRequest(const StoredKeyRequest& request)
+void CryptoMachine::queueKeyRequest(const StoredKeyRequest& request, const Recipients& recipients)
 {
-    queueOwnDevicesMessage("m.room_key_request",
-                           Json{{"action", "request"},
-                                {"body",
-                                 {{"algorithm", request.algorithm},
-                                  {"room_id", request.roomId},
-                                  {"sender_key", request.senderKey},
-                                  {"session_id", request.sessionId}}},
-                                {"request_id", request.requestId},
-                                {"requesting_device_id", options_.deviceId}});
+    queuePlainToDevice("m.room_key_request", recipients,
+                       Json{{"action", "request"},
+                            {"body",
+                             {{"algorithm", request.algorithm},
+                              {"room_id", request.roomId},
+                              {"sender_key", request.senderKey},
+                              {"session_id", request.sessionId}}},
+                            {"request_id", request.requestId},
+                            {"requesting_device_id", options_.deviceId}});
 }
 
-bool CryptoMachine::requestRoomKey(const std::string& roomId, const Json& encryptedContent)
+bool CryptoMachine::requestRoomKey(const std::string& roomId, const std::string& sender, const Json& encryptedContent)
 {
     const std::string sessionId = textOf(encryptedContent, "session_id");
     if (roomId.empty() || sessionId.empty() || textOf(encryptedContent, "algorithm") != megolmAlgorithm)
         return false;
-    if (store_.keyRequest(roomId, sessionId))
-        return false;
-    const StoredKeyRequest request{nextRequestId(), roomId, sessionId, textOf(encryptedContent, "sender_key"),
+    Recipients recipients;
+    std::optional<StoredKeyRequest> request = store_.keyRequest(roomId, sessionId);
+    if (!request) {
+        request = StoredKeyRequest{nextRequestId(), roomId, sessionId, textOf(encryptedContent, "sender_key"),
                                    megolmAlgorithm, false};
-    store_.saveKeyRequest(request);
-    queueKeyRequest(request);
+        store_.saveKeyRequest(*request);
+        recipients.emplace_back(options_.userId, "*");
+    }
+    // The sender's device that made the session can send it again. It is found
+    // by the session's key among the sender's devices, not by a device id the
+    // content names; each is asked once a run.
+    const StoredDevice* owner =
+        sender == options_.userId ? nullptr : deviceList_->deviceByCurveKey(sender, request->senderKey);
+    if (owner && pending_->askedOwners[request->requestId].emplace(sender, owner->deviceId).second)
+        recipients.emplace_back(sender, owner->deviceId);
+    if (recipients.empty())
+        return false;
+    queueKeyRequest(*request, recipients);
     return true;
 }
 
@@ -84,10 +103,30 @@ void CryptoMachine::cancelKeyRequest(const std::string& roomId, const std::strin
     if (!request)
         return;
     store_.deleteKeyRequest(request->requestId);
+    Recipients recipients{{options_.userId, "*"}};
+    if (const auto owners = pending_->askedOwners.find(request->requestId); owners != pending_->askedOwners.end()) {
+        recipients.insert(recipients.end(), owners->second.begin(), owners->second.end());
+        pending_->askedOwners.erase(owners);
+    }
     if (request->sent)
-        queueOwnDevicesMessage("m.room_key_request", Json{{"action", "request_cancellation"},
-                                                          {"request_id", request->requestId},
-                                                          {"requesting_device_id", options_.deviceId}});
+        queuePlainToDevice("m.room_key_request", recipients,
+                           Json{{"action", "request_cancellation"},
+                                {"request_id", request->requestId},
+                                {"requesting_device_id", options_.deviceId}});
+}
+
+bool CryptoMachine::forwardedByOwner(const OlmPlaintext& plain, const StoredDevice& forwarder,
+                                     const StoredKeyRequest& request) const
+{
+    const Json& content = plain.event.content;
+    const auto owners = pending_->askedOwners.find(request.requestId);
+    const auto chain = content.find("forwarding_curve25519_key_chain");
+    // The device that made the session sends its own copy: as sound as its m.room_key.
+    return owners != pending_->askedOwners.end()
+           && owners->second.count({forwarder.userId, forwarder.deviceId}) > 0
+           && textOf(content, "sender_key") == plain.senderKey
+           && textOf(content, "sender_claimed_ed25519_key") == ed25519Of(forwarder)
+           && (chain == content.end() || (chain->is_array() && chain->empty()));
 }
 
 void CryptoMachine::receiveKeyRequest(const ToDeviceEvent& event)

@@ -76,6 +76,9 @@ struct CryptoMachine::Pending {
     void holdWithheldCode(const WithheldSession& session, const std::string& code);
     std::vector<IncomingKeyRequest> toAnswer;
     std::vector<IncomingKeyRequest> deferred;
+    // The devices of other users our key requests went to, by request id: each
+    // is asked once per run, and only these may forward us their own session.
+    std::map<std::string, std::set<std::pair<std::string, std::string>>> askedOwners; // (user, device)
     // Failed signature uploads by request id, and how often they failed.
     std::map<std::string, int> signatureFailures;
     // Our m.secret.request messages not yet answered: request id -> secret name.

@@ -257,11 +257,15 @@ void CryptoMachine::receiveForwardedRoomKey(const OlmPlaintext& plain, CryptoSyn
     const std::string roomId = textOf(content, "room_id");
     const std::string sessionId = textOf(content, "session_id");
     const StoredDevice* forwarder = deviceList_->deviceByCurveKey(plain.event.sender, plain.senderKey);
-    // Only keys we asked for, and only from our own devices we trust.
-    if (plain.event.sender != options_.userId || !forwarder || !isTrustedOwnDevice(*forwarder)
-        || !store_.keyRequest(roomId, sessionId)) {
+    const std::optional<StoredKeyRequest> asked = store_.keyRequest(roomId, sessionId);
+    // Only keys we asked for, from our own devices we trust or from the device that made the session.
+    const bool fromOwner = forwarder && asked && forwardedByOwner(plain, *forwarder, *asked);
+    const bool fromOwnDevice =
+        plain.event.sender == options_.userId && forwarder && isTrustedOwnDevice(*forwarder);
+    if (!asked || !(fromOwner || fromOwnDevice)) {
         logLine(CryptoLogLevel::warning, "Refused a forwarded room key from " + plain.event.sender
-                                             + " that was not asked for or not from a verified own device");
+                                             + " that was not asked for, or not from a verified own device"
+                                               " or the session's own device");
         return;
     }
     const std::string originalSender = textOf(content, "sender_key");
@@ -276,12 +280,16 @@ void CryptoMachine::receiveForwardedRoomKey(const OlmPlaintext& plain, CryptoSyn
         logLine(CryptoLogLevel::warning, "Refused a forwarded room key that names another session");
         return;
     }
-    StoredInboundGroupSession record{roomId, sessionId, originalSender, signingKey, {}, {}, true};
-    if (const auto chain = content.find("forwarding_curve25519_key_chain"); chain != content.end() && chain->is_array())
-        for (const Json& key : *chain)
-            if (key.is_string())
-                record.forwardingChain.push_back(key.get<std::string>());
-    record.forwardingChain.push_back(plain.senderKey);
+    // From its maker the key went no other way than an m.room_key would have.
+    StoredInboundGroupSession record{roomId, sessionId, originalSender, signingKey, {}, {}, !fromOwner};
+    if (!fromOwner) {
+        const auto chain = content.find("forwarding_curve25519_key_chain");
+        if (chain != content.end() && chain->is_array())
+            for (const Json& key : *chain)
+                if (key.is_string())
+                    record.forwardingChain.push_back(key.get<std::string>());
+        record.forwardingChain.push_back(plain.senderKey);
+    }
     if (inbound_->add(std::move(record), std::move(session)))
         roomKeyArrived(roomId, sessionId, output);
 }

@@ -17,6 +17,7 @@
 #include "tests/support/next_signal.h"
 
 #include <QFile>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace tessaly::core {
@@ -70,8 +71,11 @@ void PrintTo(const StoreLossCase& given, std::ostream* out)
     *out << given.damage.name << (given.source == KeySource::backup ? " / backup" : " / other device");
 }
 
-class CryptoStoreLossDevserverTest : public ::testing::TestWithParam<StoreLossCase> {
+// The app as B, and a peer that shares an encrypted room with it.
+class StoreLossFixture : public ::testing::Test {
 protected:
+    explicit StoreLossFixture(testing::PeerProgram program) : peer_(program) {}
+
     void SetUp() override
     {
         ASSERT_FALSE(server_.url().isEmpty()) << server_.error().toStdString();
@@ -79,7 +83,6 @@ protected:
         peerId_ = testing::registerDevserverAccount(server_.url(), peerUser_, kLossPassword).value_or("");
         ASSERT_FALSE(userId_.empty());
         ASSERT_FALSE(peerId_.empty());
-        deviceA_ = std::make_unique<platform::matrix::BootstrapTestDevice>(server_.url(), user_, kLossPassword);
     }
 
     void TearDown() override { awaitTask(session()._disposeCurrentClient()); }
@@ -87,6 +90,30 @@ protected:
     static MatrixService& session() { return MatrixService::instance(); }
     static MatrixCryptoService& crypto() { return MatrixCryptoService::instance(); }
     static platform::matrix::MatrixClient& clientB() { return session().client(); }
+
+    // Whether the app offers to restore a key backup it found.
+    bool logInB()
+    {
+        awaitTask(session().initialize());
+        return awaitTask(session().loginWithPassword(server_.url().toString(), QString::fromStdString(user_),
+                                                     QString::fromLatin1(kLossPassword)));
+    }
+
+    // The peer's encrypted room with B in it, B's devices known to the peer.
+    std::string peerRoomWithB(int devicesOfB)
+    {
+        EXPECT_TRUE(ok(peer_.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
+                                  {"user", peerUser_}, {"password", kLossPassword},
+                                  {"store", peerStore_.path().toStdString()}})));
+        const Json created = peer_.run({{"command", "create_room"}, {"name", "Mất khoá"},
+                                        {"invite", Json::array({userId_})}});
+        EXPECT_TRUE(ok(created));
+        const std::string roomId = created.value("room_id", std::string());
+        awaitTask(clientB().api()->join(roomId));
+        EXPECT_TRUE(ok(peer_.run({{"command", "await_devices"}, {"user", userId_}, {"count", devicesOfB},
+                                  {"timeout", testing::kAwaitCeilingSeconds}})));
+        return roomId;
+    }
 
     // The bodies of the room's encrypted events as B reads them now.
     static std::vector<std::string> bodiesOnB(const std::string& roomId)
@@ -118,15 +145,53 @@ protected:
         return MatrixSecureStore::shared().getOlmAccountRecord(QString::fromStdString(userId_));
     }
 
+    // What the crypto store holds, once the secure store counts it too.
+    CryptoStoreCounts countsKept()
+    {
+        auto& store = clientB().encryption()->cryptoStore();
+        const CryptoStoreCounts held{store.olmSessionCount(), store.inboundGroupSessionCount()};
+        EXPECT_GE(held.olmSessions, 1u);
+        EXPECT_GE(held.roomKeys, 1u);
+        const auto counted = [&] {
+            const std::optional<OlmAccountRecord> record = awaitTask(keptRecord());
+            return record && record->counts == held;
+        };
+        EXPECT_TRUE(testing::retryUntil(&clientB(), &platform::matrix::MatrixClient::synced, counted, 500ms));
+        return held;
+    }
+
+    // The app stops, its crypto store is damaged, and it starts again.
+    void restartBAfter(const StoreDamage& damage)
+    {
+        const std::string cryptoPath = platform::matrix::cryptoDatabasePath(clientB().database().path());
+        awaitTask(session()._disposeCurrentClient());
+        damage.apply(cryptoPath);
+        AppLogService::clear();
+        awaitTask(session().initialize());
+        ASSERT_TRUE(session().isLoggedIn());
+    }
+
     testing::TestHomeserver server_;
     testing::SessionSandbox sandbox_;
     const std::string user_ = testing::uniqueLocalpart("loss-user");
     const std::string peerUser_ = testing::uniqueLocalpart("loss-peer");
     std::string userId_;
     std::string peerId_;
-    std::unique_ptr<platform::matrix::BootstrapTestDevice> deviceA_;
-    testing::E2eePeer peer_{testing::PeerProgram::nio};
+    testing::E2eePeer peer_;
     QTemporaryDir peerStore_;
+};
+
+class CryptoStoreLossDevserverTest : public StoreLossFixture, public ::testing::WithParamInterface<StoreLossCase> {
+protected:
+    CryptoStoreLossDevserverTest() : StoreLossFixture(testing::PeerProgram::nio) {}
+
+    void SetUp() override
+    {
+        StoreLossFixture::SetUp();
+        deviceA_ = std::make_unique<platform::matrix::BootstrapTestDevice>(server_.url(), user_, kLossPassword);
+    }
+
+    std::unique_ptr<platform::matrix::BootstrapTestDevice> deviceA_;
 };
 
 TEST_P(CryptoStoreLossDevserverTest, IsReportedAndHealedWithNewSessionsAndTheLostKeys)
@@ -136,9 +201,7 @@ TEST_P(CryptoStoreLossDevserverTest, IsReportedAndHealedWithNewSessionsAndTheLos
     platform::matrix::SecurityBootstrap bootstrap(deviceA_->client());
     const std::string recoveryKey = awaitTask(bootstrap.run(handler)).value_or("");
     ASSERT_FALSE(recoveryKey.empty());
-    awaitTask(session().initialize());
-    ASSERT_TRUE(awaitTask(session().loginWithPassword(server_.url().toString(), QString::fromStdString(user_),
-                                                      QString::fromLatin1(kLossPassword))));
+    ASSERT_TRUE(logInB());
     ASSERT_NE(clientB().encryption(), nullptr);
     const KeySource source = GetParam().source;
     if (source == KeySource::backup) {
@@ -156,16 +219,7 @@ TEST_P(CryptoStoreLossDevserverTest, IsReportedAndHealedWithNewSessionsAndTheLos
     }
 
     // The peer's encrypted room, its first message read by B.
-    ASSERT_TRUE(ok(peer_.run({{"command", "login"}, {"url", server_.url().toString().toStdString()},
-                              {"user", peerUser_}, {"password", kLossPassword},
-                              {"store", peerStore_.path().toStdString()}})));
-    const Json created = peer_.run({{"command", "create_room"}, {"name", "Mất khoá"},
-                                    {"invite", Json::array({userId_})}});
-    ASSERT_TRUE(ok(created));
-    const std::string roomId = created.value("room_id", std::string());
-    awaitTask(clientB().api()->join(roomId));
-    ASSERT_TRUE(ok(peer_.run({{"command", "await_devices"}, {"user", userId_}, {"count", 2},
-                              {"timeout", testing::kAwaitCeilingSeconds}})));
+    const std::string roomId = peerRoomWithB(2);
     ASSERT_TRUE(ok(peer_.run({{"command", "send"}, {"room_id", roomId}, {"body", "Trước khi mất"}})));
     ASSERT_TRUE(readsOnB(roomId, "Trước khi mất"));
 
@@ -175,25 +229,11 @@ TEST_P(CryptoStoreLossDevserverTest, IsReportedAndHealedWithNewSessionsAndTheLos
         return version.value("count", 0) >= 1;
     };
     ASSERT_TRUE(testing::retryUntil(&clientB(), &platform::matrix::MatrixClient::synced, backedUp, 500ms));
-    auto& store = clientB().encryption()->cryptoStore();
-    const CryptoStoreCounts held{store.olmSessionCount(), store.inboundGroupSessionCount()};
-    ASSERT_GE(held.olmSessions, 1u);
-    ASSERT_GE(held.roomKeys, 1u);
-    const auto counted = [&] {
-        const std::optional<OlmAccountRecord> record = awaitTask(keptRecord());
-        return record && record->counts == held;
-    };
-    ASSERT_TRUE(testing::retryUntil(&clientB(), &platform::matrix::MatrixClient::synced, counted, 500ms));
+    const CryptoStoreCounts held = countsKept();
 
-    // The app stops, its crypto store is damaged, and it starts again.
-    const std::string cryptoPath = platform::matrix::cryptoDatabasePath(clientB().database().path());
-    awaitTask(session()._disposeCurrentClient());
-    GetParam().damage.apply(cryptoPath);
     if (source == KeySource::backup)
         deviceA_.reset();
-    AppLogService::clear();
-    awaitTask(session().initialize());
-    ASSERT_TRUE(session().isLoggedIn());
+    restartBAfter(GetParam().damage);
 
     // Everything the store held is reported lost, in the words the user reads.
     ASSERT_TRUE(session().cryptoStoreLoss().has_value()) ;
@@ -227,6 +267,44 @@ INSTANTIATE_TEST_SUITE_P(Damages, CryptoStoreLossDevserverTest,
                              return std::string(info.param.damage.name)
                                     + (info.param.source == KeySource::backup ? "FromBackup" : "FromOtherDevice");
                          });
+
+// No backup and no other device of B's: the peer's device that made the room
+// session sends it again when B asks. matrix-nio answers only its own user's
+// devices, so the peer is the js-sdk with its Rust crypto.
+class CryptoStoreLossSessionMakerTest : public StoreLossFixture {
+protected:
+    CryptoStoreLossSessionMakerTest() : StoreLossFixture(testing::PeerProgram::jsSdk) {}
+
+    void SetUp() override
+    {
+        if (const auto reason = testing::peerUnavailable(testing::PeerProgram::jsSdk))
+            GTEST_SKIP() << *reason;
+        StoreLossFixture::SetUp();
+    }
+};
+
+TEST_F(CryptoStoreLossSessionMakerTest, ThePeersOldAndNextMessagesReadAgainWithTheKeyItSendsBack)
+{
+    EXPECT_FALSE(logInB());
+    ASSERT_TRUE(session().isLoggedIn());
+    ASSERT_NE(clientB().encryption(), nullptr);
+    const std::string roomId = peerRoomWithB(1);
+    ASSERT_TRUE(ok(peer_.run({{"command", "send"}, {"room_id", roomId}, {"body", "Trước khi mất"}})));
+    ASSERT_TRUE(readsOnB(roomId, "Trước khi mất"));
+    countsKept();
+
+    restartBAfter(kFilesDeleted);
+    ASSERT_TRUE(session().cryptoStoreLoss().has_value());
+    EXPECT_TRUE(readsOnB(roomId, "Trước khi mất"));
+    // The peer's session goes on: its next message uses the key it sent back.
+    ASSERT_TRUE(ok(peer_.run({{"command", "send"}, {"room_id", roomId}, {"body", "Sau khi mất"}})));
+    EXPECT_TRUE(readsOnB(roomId, "Sau khi mất"));
+    std::set<std::string> sessions;
+    for (const StoredEvent& event : clientB().database().timeline(roomId, 50))
+        if (event.type == "m.room.encrypted")
+            sessions.insert(event.content.value("session_id", std::string()));
+    EXPECT_EQ(sessions.size(), 1u);
+}
 
 } // namespace
 } // namespace tessaly::core

@@ -282,6 +282,11 @@ void FakeHomeserver::deliver(const std::string& userId, const std::string& devic
             device->inbox.push_back(event);
 }
 
+void FakeHomeserver::dropInbox(const CryptoMachine& machine)
+{
+    deviceOf(machine).inbox.clear();
+}
+
 void FakeHomeserver::keysChanged(const std::string& userId, const std::string& deviceId)
 {
     for (auto& [otherUser, byDevice] : devices_)

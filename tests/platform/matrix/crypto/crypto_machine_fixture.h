@@ -88,6 +88,8 @@ public:
     Json claimKey(const std::string& userId, const std::string& deviceId);
     // deviceId "*" reaches every device of the user.
     void deliver(const std::string& userId, const std::string& deviceId, const ToDeviceEvent& event);
+    // As if the machine's device never got the to-device messages waiting for it.
+    void dropInbox(const CryptoMachine& machine);
 
     // The key backup: a new version becomes the current one; uploads to an
     // older version are refused. Returns the version.

@@ -1,6 +1,7 @@
 #include "crypto_machine_test_base.h"
 #include "raw_olm_device.h"
 
+#include <functional>
 #include <optional>
 
 namespace tessaly::platform::matrix::crypto {
@@ -32,7 +33,7 @@ protected:
     CryptoSyncOutput askAndAnswer()
     {
         EXPECT_EQ(failure(second, sent, kBob), Kind::missingSession);
-        EXPECT_TRUE(second.requestRoomKey(kRoom, sent));
+        EXPECT_TRUE(second.requestRoomKey(kRoom, kBob, sent));
         server.send(second);
         server.sync(alice);
         forwarded = toDevice(server.send(alice), "m.room.encrypted");
@@ -46,8 +47,8 @@ protected:
 
 TEST_F(KeyRequestTest, TheRequestGoesToAllOwnDevicesOnce)
 {
-    EXPECT_TRUE(second.requestRoomKey(kRoom, sent));
-    EXPECT_FALSE(second.requestRoomKey(kRoom, sent));
+    EXPECT_TRUE(second.requestRoomKey(kRoom, kBob, sent));
+    EXPECT_FALSE(second.requestRoomKey(kRoom, kBob, sent));
     const std::vector<OutgoingRequest> requests = toDevice(server.send(second), "m.room_key_request");
     ASSERT_EQ(requests.size(), 1u);
     const Json& messages = requests[0].body.at("messages");
@@ -134,10 +135,142 @@ TEST_F(KeyRequestTest, AForwardedKeyNobodyAskedForIsRefused)
     EXPECT_FALSE(second.firstKnownIndex(kRoom, roomKey.at("session_id")));
 
     // Once asked for, the same key is taken.
-    EXPECT_TRUE(second.requestRoomKey(kRoom, own.megolmEvent(Json::object())));
+    EXPECT_TRUE(second.requestRoomKey(kRoom, kAlice, own.megolmEvent(Json::object())));
     server.send(second);
     own.sendOlm(second, own.plaintext(second, "m.forwarded_room_key", forwardedKey));
     EXPECT_EQ(server.sync(second).roomKeys.size(), 1u);
+}
+
+// Bob's room key never reached Alice's device, and she has no other one:
+// she asks the device of Bob's that made the session.
+class SessionOwnerKeyRequestTest : public CryptoMachineTest {
+protected:
+    SessionOwnerKeyRequestTest()
+    {
+        server.dropInbox(alice);
+        alice.updateTrackedUsers({kBob});
+        server.send(alice);
+    }
+
+    // The machine asks, once however often it is told to: the messages of the one request that goes out.
+    Json askOnce(CryptoMachine& asking)
+    {
+        EXPECT_TRUE(asking.requestRoomKey(kRoom, kBob, sent));
+        EXPECT_FALSE(asking.requestRoomKey(kRoom, kBob, sent));
+        const std::vector<OutgoingRequest> requests = toDevice(server.send(asking), "m.room_key_request");
+        EXPECT_EQ(requests.size(), 1u);
+        return requests.empty() ? Json::object() : requests[0].body.at("messages");
+    }
+
+    // Bob's device reads the requests, answers, and the asking machine syncs.
+    CryptoSyncOutput answerAndSync(CryptoMachine& asking)
+    {
+        server.sync(bob);
+        EXPECT_EQ(toDevice(server.send(bob), "m.room.encrypted").size(), 1u);
+        return server.sync(asking);
+    }
+
+    Json sent = server.sendText(bob, kRoom, {kAlice, kBob}, "secret");
+};
+
+TEST_F(SessionOwnerKeyRequestTest, TheSessionsDeviceIsAskedOnceAndItsCopyReadsLikeItsRoomKey)
+{
+    alice.setDeviceVerified(kBob, "BOB1", true);
+    EXPECT_EQ(failure(alice, sent, kBob), Kind::missingSession);
+    const Json messages = askOnce(alice);
+    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_EQ(messages.at(kBob).size(), 1u);
+    EXPECT_EQ(messages.at(kBob).at("BOB1"), messages.at(kAlice).at("*"));
+
+    EXPECT_EQ(answerAndSync(alice).roomKeys, (std::vector<RoomKeyArrival>{{kRoom, sessionOf(sent)}}));
+    const DecryptedRoomEvent read = decrypt(alice, sent, kBob);
+    EXPECT_EQ(bodyOf(read), "secret");
+    EXPECT_TRUE(read.forwardingChain.empty());
+    EXPECT_EQ(read.trust, Trust::verified);
+    // Bob keeps his session: what he writes next reads too.
+    const Json next = bob.encryptRoomEvent(kRoom, "m.room.message", Json{{"msgtype", "m.text"}, {"body", "next"}});
+    EXPECT_EQ(bodyOf(decrypt(alice, next, kBob)), "next");
+
+    const std::vector<OutgoingRequest> cancels = toDevice(server.send(alice), "m.room_key_request");
+    ASSERT_EQ(cancels.size(), 1u);
+    const Json& told = cancels[0].body.at("messages");
+    EXPECT_EQ(told.at(kAlice).at("*").at("action"), "request_cancellation");
+    EXPECT_EQ(told.at(kBob).at("BOB1").at("action"), "request_cancellation");
+}
+
+TEST_F(SessionOwnerKeyRequestTest, AfterARestartOnlyTheSessionsDeviceIsAskedAgain)
+{
+    askOnce(alice);
+    server.dropInbox(bob);
+    CryptoMachine& restarted = server.restart(kAlice, "ALICE1");
+    const Json messages = askOnce(restarted);
+    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.at(kBob).size(), 1u);
+    EXPECT_EQ(messages.at(kBob).at("BOB1").at("action"), "request");
+
+    EXPECT_EQ(answerAndSync(restarted).roomKeys.size(), 1u);
+    EXPECT_EQ(bodyOf(decrypt(restarted, sent, kBob)), "secret");
+}
+
+TEST_F(CryptoMachineTest, AnotherUsersForwardedKeyIsTakenOnlyFromTheDeviceThatMadeTheSessionWhenAsked)
+{
+    enum class From { maker, otherUser, makersOtherDevice };
+    struct Case {
+        std::string what;
+        From from;
+        bool taken;
+        std::string namedSender = kBob; // whose event the request is for
+        std::function<void(Json& key, const RawOlmDevice& other)> change = {};
+    };
+    const std::vector<Case> cases{
+        {"the device that made it", From::maker, true},
+        {"a device of another user", From::otherUser, false},
+        {"another device of the sender", From::makersOtherDevice, false},
+        {"the maker, for an event of another user", From::maker, false, kCarol},
+        {"the maker, naming another sender key", From::maker, false, kBob,
+         [](Json& key, const RawOlmDevice& other) { key["sender_key"] = other.curve25519(); }},
+        {"the maker, naming another signing key", From::maker, false, kBob,
+         [](Json& key, const RawOlmDevice& other) { key["sender_claimed_ed25519_key"] = other.ed25519(); }},
+        {"the maker, naming a forwarding chain", From::maker, false, kBob,
+         [](Json& key, const RawOlmDevice& other) { key["forwarding_curve25519_key_chain"] = {other.curve25519()}; }},
+    };
+    alice.updateTrackedUsers({kBob, kCarol});
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string suffix = std::to_string(++n);
+        RawOlmDevice maker(server, kBob, "BOBMAKER" + suffix);
+        RawOlmDevice other(server, c.from == From::otherUser ? kCarol : kBob, "OTHER" + suffix);
+        server.sync(alice);
+        server.send(alice);
+
+        const Json roomKey = maker.roomKey(kRoom);
+        const std::string sessionId = roomKey.at("session_id");
+        Json key{{"algorithm", megolmAlgorithm},
+                 {"room_id", kRoom},
+                 {"sender_key", maker.curve25519()},
+                 {"session_id", sessionId},
+                 {"session_key", InboundGroupSession::fromSessionKey(roomKey.at("session_key")).exportAt(0)},
+                 {"sender_claimed_ed25519_key", maker.ed25519()},
+                 {"forwarding_curve25519_key_chain", Json::array()}};
+        if (c.change)
+            c.change(key, other);
+        const Json event = maker.megolmEvent(Json{{"type", "m.room.message"},
+                                                  {"room_id", kRoom},
+                                                  {"content", {{"msgtype", "m.text"}, {"body", c.what}}}});
+        EXPECT_TRUE(alice.requestRoomKey(kRoom, c.namedSender, event));
+        server.send(alice);
+        RawOlmDevice& forwarder = c.from == From::maker ? maker : other;
+        forwarder.sendOlm(alice, forwarder.plaintext(alice, "m.forwarded_room_key", key));
+
+        EXPECT_EQ(server.sync(alice).roomKeys.size(), c.taken ? 1u : 0u);
+        EXPECT_EQ(alice.firstKnownIndex(kRoom, sessionId).has_value(), c.taken);
+        if (c.taken) {
+            const DecryptedRoomEvent read = decrypt(alice, event, kBob);
+            EXPECT_EQ(bodyOf(read), c.what);
+            EXPECT_EQ(read.trust, Trust::unverified);
+        }
+    }
 }
 
 // Alice's session reached Bob's first device from index 0 and a device he
@@ -259,7 +392,7 @@ TEST_F(CryptoMachineTest, AnEarlierCopyOfASessionKeepsTheIndexesAlreadyUsed)
     EXPECT_EQ(late.decryptRoomEvent(kRoom, "$second", kAlice, 1, second).messageIndex, 1u);
 
     // The copy from index 0 comes from Bob's first device.
-    EXPECT_TRUE(late.requestRoomKey(kRoom, first));
+    EXPECT_TRUE(late.requestRoomKey(kRoom, kAlice, first));
     server.send(late);
     server.sync(bob);
     server.send(bob);

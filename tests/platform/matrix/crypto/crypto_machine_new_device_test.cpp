@@ -23,7 +23,7 @@ protected:
         server.sync(*carol);
         EXPECT_EQ(bodyOf(decrypt(*carol, before)), "before");
         server.sendText(*carol, kRoom, members, "from the first device");
-        EXPECT_TRUE(carol->requestRoomKey(kRoom, notForCarol));
+        EXPECT_TRUE(carol->requestRoomKey(kRoom, kBob, notForCarol));
         EXPECT_TRUE(carol->enableBackup(backupVersion, carol->makeBackupAuthData(backupKey.publicKey()), &backupKey));
         // Made before the identity is here: only the first device signs it.
         signedByFirst = carol->makeBackupAuthData(backupKey.publicKey());
@@ -66,7 +66,7 @@ TEST_F(NewDeviceOnOldStoreTest, TheNewDeviceHasItsOwnIdentityAndKeepsWhatStaysVa
     EXPECT_TRUE(store.olmSessions(alice.curve25519Key()).empty());
     EXPECT_FALSE(store.outboundGroupSession(kRoom));
     EXPECT_TRUE(store.keyRequests().empty());
-    EXPECT_TRUE(second.requestRoomKey(kRoom, notForCarol));
+    EXPECT_TRUE(second.requestRoomKey(kRoom, kBob, notForCarol));
     // The first device is one of her others now: no longer trusted for being this one.
     const std::optional<StoredDevice> first = store.device(kCarol, "CAROL1");
     ASSERT_TRUE(first);
