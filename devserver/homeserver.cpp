@@ -11,7 +11,7 @@ constexpr qint64 kMaxJsonBody = 1024 * 1024;
 
 Homeserver::Homeserver(Options options)
     : state_(std::move(options)), rateLimiter_(state_.options.rateLimit),
-      hold_(state_, state_.options.holdPaths, state_.options.holdFirst)
+      hold_(state_, state_.options.holdPaths, state_.options.holdFirst, state_.options.holdMethod)
 {
     router_.setAuthenticator([this](RequestContext& context) {
         const auto session = state_.accounts.session(context.accessToken);
@@ -69,7 +69,7 @@ Reply Homeserver::handle(const HttpRequest& request)
     const std::uint64_t acknowledged = state_.toDevice.acknowledged();
     if (std::optional<HttpResponse> refused = refusal_.refuse(request.method, request.path))
         return *refused;
-    Reply reply = hold_.pass(request.path, router_.dispatch(request));
+    Reply reply = hold_.pass(request.method, request.path, router_.dispatch(request));
     // A sync that acknowledged to-device messages changed the state too.
     if ((request.method != "GET" && request.method != "OPTIONS") || state_.toDevice.acknowledged() != acknowledged)
         ++unsavedChanges_;

@@ -112,12 +112,14 @@ bool parseOptions(const QCoreApplication& app, Options* options)
                                       "FRAGMENT");
     const QCommandLineOption holdFirst("hold-first", "Only the first N matching requests are held (0: every one).",
                                        "N", "0");
+    const QCommandLineOption holdMethod("hold-method", "Only requests of this method are held (any when absent).",
+                                        "METHOD");
     const QCommandLineOption admin("admin", "Localpart allowed to use the admin endpoints (repeatable).", "NAME");
     parser.addOptions({port, serverName, db, deterministic, demo, demoPassword, registrationToken, rateLimit, turnUri,
                        turnUsername, turnPassword, turnTtl, admin, registrationStage, registrationDisabled,
                        registrationEmailFlow, crossSigningDummyAuth, crossSigningPasswordAlways, sendDropConnection,
                        sendDelayMs, versionsBeforeThreads, noSlidingSync, mediaUploadDelayMs, mediaUploadAcceptBytes, mediaConfig, eventClockAheadMs,
-                       benchRooms, benchHistory, benchCompany, benchCompanyDevices, benchContacts, benchSocialWalls, benchPostComments, benchProfileWall, birthdays, holdPath, holdFirst});
+                       benchRooms, benchHistory, benchCompany, benchCompanyDevices, benchContacts, benchSocialWalls, benchPostComments, benchProfileWall, birthdays, holdPath, holdFirst, holdMethod});
     parser.process(app);
 
     bool portOk = false;
@@ -202,6 +204,7 @@ bool parseOptions(const QCoreApplication& app, Options* options)
     options->turnPassword = parser.value(turnPassword).toStdString();
     for (const QString& fragment : parser.values(holdPath))
         options->holdPaths.push_back(fragment.toStdString());
+    options->holdMethod = parser.value(holdMethod).toStdString();
     for (const QString& name : parser.values(admin))
         options->admins.push_back(name.toStdString());
     return true;

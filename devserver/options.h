@@ -71,6 +71,8 @@ struct Options {
     std::vector<std::string> holdPaths;
     // Only this many of them are held, the first ones; 0 holds every one.
     int holdFirst = 0;
+    // Only requests of this method are held; empty holds any.
+    std::string holdMethod;
     // Localparts allowed to use the admin endpoints.
     std::vector<std::string> admins;
     // Filled in once the port is known.

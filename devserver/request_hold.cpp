@@ -11,22 +11,24 @@ constexpr int kHoldCeilingMs = 120000;
 
 } // namespace
 
-RequestHold::RequestHold(ServerState& state, std::vector<std::string> fragments, int first)
-    : state_(state), fragments_(std::move(fragments)), first_(first)
+RequestHold::RequestHold(ServerState& state, std::vector<std::string> fragments, int first, std::string method)
+    : state_(state), fragments_(std::move(fragments)), first_(first), method_(std::move(method))
 {
 }
 
-bool RequestHold::matches(const QByteArray& path) const
+bool RequestHold::matches(const QByteArray& method, const QByteArray& path) const
 {
+    if (!method_.empty() && method.toStdString() != method_)
+        return false;
     for (const std::string& fragment : fragments_)
         if (path.contains(QByteArray::fromStdString(fragment)))
             return true;
     return false;
 }
 
-Reply RequestHold::pass(const QByteArray& path, Reply reply)
+Reply RequestHold::pass(const QByteArray& method, const QByteArray& path, Reply reply)
 {
-    if (reply.poll || !matches(path))
+    if (reply.poll || !matches(method, path))
         return reply;
     if (first_ > 0 && ++matched_ > first_)
         return reply;

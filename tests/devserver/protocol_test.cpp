@@ -60,6 +60,32 @@ TEST_F(ProtocolTest, RefusalsTurnDownMatchingRequestsUntilUsedUpOrCleared)
     EXPECT_EQ(call("GET", state, nullptr, token).status, 200);
 }
 
+// The first write of the room topic is handled at once and its answer held.
+class HeldTopicWriteTest : public DevserverTest {
+protected:
+    QStringList extraArguments() const override
+    {
+        return {"--hold-path", "/state/m.room.topic", "--hold-method", "PUT", "--hold-first", "1"};
+    }
+};
+
+TEST_F(HeldTopicWriteTest, OnlyRequestsOfTheHeldMethodAreHeld)
+{
+    const std::string token = registerUser("an");
+    const QByteArray topic = "/_matrix/client/v3/rooms/" + path(createRoom(token)) + "/state/m.room.topic";
+    // Held, it would use up the one hold.
+    EXPECT_EQ(call("GET", topic, nullptr, token).status, 404);
+
+    HttpConnection writing(port_);
+    ASSERT_TRUE(writing.sendRaw(HttpConnection::buildRequest("PUT", topic, R"({"topic":"giữ lại"})", token)));
+    EXPECT_EQ(call("GET", "/_devserver/hold/v1/held").json().value("held", 0), 1);
+    EXPECT_EQ(call("GET", topic, nullptr, token).json().value("topic", ""), "giữ lại") << "stored before its answer";
+    EXPECT_EQ(call("POST", "/_devserver/hold/v1/release").json().value("released", 0), 1);
+    const std::optional<HttpResult> answer = writing.readResponse();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->status, 200);
+}
+
 TEST_F(ProtocolTest, ChunkedBodiesAreDecodedAndLimited)
 {
     const std::string token = registerUser("an");

@@ -227,7 +227,9 @@ SenderTrust CryptoMachine::senderTrust(const std::string& sender, const StoredIn
 void CryptoMachine::roomKeyArrived(const std::string& roomId, const std::string& sessionId, CryptoSyncOutput& output)
 {
     output.roomKeys.push_back({roomId, sessionId});
-    cancelKeyRequest(roomId, sessionId);
+    // A copy from a later index (a maker sharing its session again) opens none of the messages before it.
+    if (firstKnownIndex(roomId, sessionId) == 0u)
+        cancelKeyRequest(roomId, sessionId);
 }
 
 void CryptoMachine::receiveRoomKey(const OlmPlaintext& plain, CryptoSyncOutput& output, OlmBatch::Inbound* prepared)

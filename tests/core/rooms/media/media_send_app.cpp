@@ -23,9 +23,14 @@
 //     "failed <text>: <reason>" as the sends end, and "unconfirmed <count>".
 //     "read" prints the room's messages the app holds as
 //     "message <sender> <body>" or "unreadable <sender>", then "read <count>".
+//     The room screen's composer, as the user drives it: "open <room id>"
+//     shows the room (another one is a room change) and prints
+//     "opened <room id> <what the field holds>" once its draft was read;
+//     "type <text>" fills the field, "return" presses Return in it.
 //   media_send_app <data folder> <keychain service> <homeserver> <user> setup <room id>
-//     sets up secret storage, cross-signing and key backup with the password
-//     and prints "recovery <key>" once the key would be shown to the user.
+//     prints "setting up" as it starts to set up secret storage, cross-signing
+//     and key backup with the password, and "recovery <key>" once the key
+//     would be shown to the user.
 //   media_send_app <data folder> <keychain service> <homeserver> <user> gate <room id>
 //     prints "gate <what the start asks for>" and, where it asks for the
 //     key to be saved, "shown <the recovery key it shows>".
@@ -43,6 +48,7 @@
 #include "platform/plugins/desktop/desktop_plugins.h"
 #include "platform/plugins/secure_storage_plugin.h"
 #include "platform/storage/preferences_store.h"
+#include "tests/core/rooms/media/room_screen_composer.h"
 #include "tests/support/next_signal.h"
 
 #include <QCoreApplication>
@@ -54,6 +60,7 @@
 
 #include <deque>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -167,6 +174,12 @@ public:
             settle();
         } else if (line == QLatin1String("read")) {
             read();
+        } else if (line.startsWith(QStringLiteral("open "))) {
+            core::spawn(open(this, line.mid(5)));
+        } else if (line.startsWith(QStringLiteral("type "))) {
+            screen().type(line.mid(5));
+        } else if (line == QLatin1String("return")) {
+            screen().pressReturn();
         }
     }
 
@@ -197,6 +210,19 @@ private:
         self->next();
     }
 
+    testing::RoomScreenComposer& screen()
+    {
+        if (!screen_)
+            screen_ = std::make_unique<testing::RoomScreenComposer>();
+        return *screen_;
+    }
+
+    static QCoro::Task<void> open(QPointer<Chat> self, QString roomId)
+    {
+        const QString field = co_await self->screen().open(roomId);
+        say(QStringLiteral("opened ") + roomId + u' ' + field);
+    }
+
     void read() const
     {
         const std::vector<core::TimelineMessage> messages = rooms().getCachedMessages(roomId_);
@@ -208,7 +234,9 @@ private:
 
     void settle()
     {
-        const qsizetype left = rooms().unconfirmedSends().size() + qsizetype(waiting_.size()) + (sending_ ? 1 : 0);
+        const bool composing = screen_ && screen_->busy();
+        const qsizetype left =
+            rooms().unconfirmedSends().size() + qsizetype(waiting_.size()) + (sending_ ? 1 : 0) + (composing ? 1 : 0);
         if (left == 0 || QDateTime::currentMSecsSinceEpoch() >= settleBy_) {
             say(QStringLiteral("unconfirmed ") + QString::number(left));
             // Not every stream: stdin's lock is held by its reader.
@@ -222,6 +250,7 @@ private:
     std::deque<QString> waiting_;
     bool sending_ = false;
     qint64 settleBy_ = 0;
+    std::unique_ptr<testing::RoomScreenComposer> screen_;
 };
 
 // Hands stdin's lines to the chat on the event loop; never returns.
@@ -261,6 +290,7 @@ QString nameOf(core::EncryptionGateRequirement requirement)
 
 QCoro::Task<int> setUpKeys()
 {
+    say(QStringLiteral("setting up"));
     const QString key =
         co_await core::MatrixCryptoService::instance().bootstrapSecretStorage(qEnvironmentVariable("TESSALY_APP_PASSWORD"));
     say(QStringLiteral("recovery ") + key);

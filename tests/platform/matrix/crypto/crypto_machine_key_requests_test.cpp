@@ -20,6 +20,18 @@ std::vector<OutgoingRequest> toDevice(const std::vector<OutgoingRequest>& reques
     return out;
 }
 
+// What the device that made the session forwards: its room key from index 0.
+Json forwardedFromMaker(const RawOlmDevice& maker, const Json& roomKey)
+{
+    return Json{{"algorithm", megolmAlgorithm},
+                {"room_id", roomKey.at("room_id")},
+                {"sender_key", maker.curve25519()},
+                {"session_id", roomKey.at("session_id")},
+                {"session_key", InboundGroupSession::fromSessionKey(roomKey.at("session_key")).exportAt(0)},
+                {"sender_claimed_ed25519_key", maker.ed25519()},
+                {"forwarding_curve25519_key_chain", Json::array()}};
+}
+
 // Bob wrote before Alice's second device signed in, so only her first one holds the key.
 class KeyRequestTest : public CryptoMachineTest {
 protected:
@@ -122,14 +134,7 @@ TEST_F(KeyRequestTest, AForwardedKeyNobodyAskedForIsRefused)
     second.setDeviceVerified(kAlice, "ALICE3", true);
 
     const Json roomKey = own.roomKey(kRoom);
-    const Json forwardedKey{
-        {"algorithm", megolmAlgorithm},
-        {"room_id", kRoom},
-        {"sender_key", own.curve25519()},
-        {"session_id", roomKey.at("session_id")},
-        {"session_key", InboundGroupSession::fromSessionKey(roomKey.at("session_key")).exportAt(0)},
-        {"sender_claimed_ed25519_key", own.ed25519()},
-        {"forwarding_curve25519_key_chain", Json::array()}};
+    const Json forwardedKey = forwardedFromMaker(own, roomKey);
     own.sendOlm(second, own.plaintext(second, "m.forwarded_room_key", forwardedKey));
     EXPECT_TRUE(server.sync(second).roomKeys.empty());
     EXPECT_FALSE(second.firstKnownIndex(kRoom, roomKey.at("session_id")));
@@ -246,13 +251,7 @@ TEST_F(CryptoMachineTest, AnotherUsersForwardedKeyIsTakenOnlyFromTheDeviceThatMa
 
         const Json roomKey = maker.roomKey(kRoom);
         const std::string sessionId = roomKey.at("session_id");
-        Json key{{"algorithm", megolmAlgorithm},
-                 {"room_id", kRoom},
-                 {"sender_key", maker.curve25519()},
-                 {"session_id", sessionId},
-                 {"session_key", InboundGroupSession::fromSessionKey(roomKey.at("session_key")).exportAt(0)},
-                 {"sender_claimed_ed25519_key", maker.ed25519()},
-                 {"forwarding_curve25519_key_chain", Json::array()}};
+        Json key = forwardedFromMaker(maker, roomKey);
         if (c.change)
             c.change(key, other);
         const Json event = maker.megolmEvent(Json{{"type", "m.room.message"},
@@ -271,6 +270,41 @@ TEST_F(CryptoMachineTest, AnotherUsersForwardedKeyIsTakenOnlyFromTheDeviceThatMa
             EXPECT_EQ(read.trust, Trust::unverified);
         }
     }
+}
+
+// Bob's device shares its session again from a later index (as it does over
+// a new Olm session) before it answers Alice's request: the earlier messages
+// are still asked for, and its copy from index 0 is taken.
+TEST_F(CryptoMachineTest, ALaterCopyOfASessionLeavesTheRequestForItsEarlierMessages)
+{
+    alice.updateTrackedUsers({kBob});
+    RawOlmDevice maker(server, kBob, "BOBMAKER");
+    server.sync(alice);
+    server.send(alice);
+    const Json fromStart = maker.roomKey(kRoom);
+    const std::string sessionId = fromStart.at("session_id");
+    const auto text = [&](const std::string& body) {
+        return maker.megolmEvent(
+            Json{{"type", "m.room.message"}, {"room_id", kRoom}, {"content", {{"msgtype", "m.text"}, {"body", body}}}});
+    };
+    const Json first = text("first");
+    EXPECT_TRUE(alice.requestRoomKey(kRoom, kBob, first));
+    server.send(alice);
+
+    maker.sendOlm(alice, maker.plaintext(alice, "m.room_key", maker.roomKey(kRoom)));
+    const Json second = text("second");
+    EXPECT_EQ(server.sync(alice).roomKeys.size(), 1u);
+    EXPECT_EQ(alice.firstKnownIndex(kRoom, sessionId), 1u);
+    EXPECT_EQ(bodyOf(decrypt(alice, second, kBob)), "second");
+    EXPECT_TRUE(toDevice(server.send(alice), "m.room_key_request").empty());
+
+    maker.sendOlm(alice, maker.plaintext(alice, "m.forwarded_room_key", forwardedFromMaker(maker, fromStart)));
+    EXPECT_EQ(server.sync(alice).roomKeys.size(), 1u);
+    EXPECT_EQ(alice.firstKnownIndex(kRoom, sessionId), 0u);
+    EXPECT_EQ(bodyOf(decrypt(alice, first, kBob)), "first");
+    const std::vector<OutgoingRequest> cancels = toDevice(server.send(alice), "m.room_key_request");
+    ASSERT_EQ(cancels.size(), 1u);
+    EXPECT_EQ(cancels[0].body.at("messages").at(kBob).at("BOBMAKER").at("action"), "request_cancellation");
 }
 
 // Alice's session reached Bob's first device from index 0 and a device he

@@ -5,8 +5,9 @@
 //
 // Commands (as the matrix-nio peer has them): login(url, user, password),
 // create_room(name, invite), join(room_id), send(room_id, body),
-// expect(room_id, sender, body, timeout), await_devices(user, count, timeout),
-// quit.
+// expect(room_id, sender, body, timeout), messages_from(room_id, sender) ->
+// the bodies of the sender's texts it holds, await_devices(user, count,
+// timeout), quit.
 // Verification asked for in a room, then SAS: await_request(timeout),
 // accept_request(transaction_id), sas_shown(transaction_id, timeout) ->
 // emoji and decimals, confirm_sas(transaction_id), mismatch_sas(transaction_id),
@@ -195,6 +196,17 @@ const commands = {
         };
         await waitFor(reads, timeout, `${JSON.stringify(body)} from ${sender} (${undecryptable} undecryptable)`);
         return {};
+    },
+
+    async messages_from({ room_id: roomId, sender }) {
+        const events = client.getRoom(roomId)?.getLiveTimeline().getEvents() ?? [];
+        const texts = events.filter(
+            (event) =>
+                event.getSender() === sender &&
+                event.getType() === "m.room.message" &&
+                event.getContent().msgtype === "m.text",
+        );
+        return { bodies: texts.map((event) => event.getContent().body) };
     },
 
     async shield({ room_id: roomId, sender, body, timeout }) {
