@@ -370,7 +370,7 @@ TEST_F(MatrixStoreTest, ReadsKeptInMemoryFollowEveryWriteThatTouchesTheirRoom)
     other["rooms"]["leave"][room] = other["rooms"]["join"][room];
     other["rooms"]["join"].erase(room);
     store.applySync(SyncChanges::parse(other));
-    EXPECT_EQ(roomIds(), (std::vector<std::string>{"!annex:example.org|join", "!second:example.org|join", room + "|leave"}));
+    EXPECT_EQ(roomIds(), (std::vector<std::string>{"!annex:example.org|join", room + "|leave", "!second:example.org|join"}));
 
     store.clear();
     EXPECT_FALSE(store.stateEvent(room, "m.room.name", ""));
