@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tessaly::platform::matrix {
@@ -51,6 +52,9 @@ public:
     const std::vector<StoredEvent>& roomState(const std::string& roomId);
     std::optional<StoredEvent> stateEvent(const std::string& roomId, const std::string& type,
                                           const std::string& stateKey);
+    // The user's member state in each room that has one, in the order of rooms(), with the room's id.
+    // Valid until the next write to the store.
+    const std::vector<std::pair<std::string, StoredEvent>>& memberStates(const std::string& userId);
     // The newest `limit` events, oldest first.
     std::vector<StoredEvent> timeline(const std::string& roomId, int limit);
     // The newest `limit` m.room.message and m.room.encrypted events, oldest first.

@@ -16,7 +16,8 @@ namespace tessaly::platform::matrix {
 // room lists and headers read the same few rows for every room many times
 // between two syncs. The room's state is kept until a write changes state
 // (forgetState): a message does not change who is in the room, and names and
-// member lists are read for every message shown.
+// member lists are read for every message shown. A user's member state across
+// all rooms is kept until any room's state changes.
 template <class Room, class Summary>
 class StoreReadCache {
 public:
@@ -58,6 +59,15 @@ public:
             entry.all = read();
         return *entry.all;
     }
+    // Room id and member state of each room that has one for the user.
+    using Memberships = std::vector<std::pair<std::string, StoredEvent>>;
+    const Memberships& memberships(const std::string& userId, const std::function<Memberships()>& read)
+    {
+        auto it = memberships_.find(userId);
+        if (it == memberships_.end())
+            it = memberships_.emplace(userId, read()).first;
+        return it->second;
+    }
     const std::vector<Room>& rooms(const std::function<std::vector<Room>()>& read)
     {
         if (!rooms_)
@@ -80,13 +90,19 @@ public:
         entries_.erase(roomId);
         rooms_.reset();
     }
-    void forgetState(const std::string& roomId) { states_.erase(roomId); }
+    // A change in one room's state may add or change a user's membership there.
+    void forgetState(const std::string& roomId)
+    {
+        states_.erase(roomId);
+        memberships_.clear();
+    }
     void forgetGlobal() { global_.clear(); }
     void clear()
     {
         entries_.clear();
         rooms_.reset();
         states_.clear();
+        memberships_.clear();
         global_.clear();
     }
 
@@ -113,6 +129,7 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     std::optional<std::vector<Room>> rooms_;
     std::unordered_map<std::string, States> states_;
+    std::unordered_map<std::string, Memberships> memberships_;
     std::map<std::string, std::optional<Json>> global_;
 };
 
