@@ -2,6 +2,8 @@
 
 #include "platform/matrix/sync_changes.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -22,6 +24,10 @@ template <class Room, class Summary>
 class StoreReadCache {
 public:
     using Json = nlohmann::ordered_json;
+
+    // Changes with every forgotten state and is never the same for two caches,
+    // so what callers keep of the state is never taken for another account's.
+    std::uint64_t stateGeneration() const { return stateGeneration_; }
 
     // The cached value for the key, else the read's result, then kept.
     const std::optional<Room>& room(const std::string& roomId, const std::function<std::optional<Room>()>& read)
@@ -95,6 +101,7 @@ public:
     {
         states_.erase(roomId);
         memberships_.clear();
+        stateGeneration_ = nextGeneration();
     }
     void forgetGlobal() { global_.clear(); }
     void clear()
@@ -104,9 +111,15 @@ public:
         states_.clear();
         memberships_.clear();
         global_.clear();
+        stateGeneration_ = nextGeneration();
     }
 
 private:
+    static std::uint64_t nextGeneration()
+    {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
     static std::optional<StoredEvent> find(const std::vector<StoredEvent>& state, const std::string& type,
                                            const std::string& stateKey)
     {
@@ -131,6 +144,7 @@ private:
     std::unordered_map<std::string, States> states_;
     std::unordered_map<std::string, Memberships> memberships_;
     std::map<std::string, std::optional<Json>> global_;
+    std::uint64_t stateGeneration_ = nextGeneration();
 };
 
 } // namespace tessaly::platform::matrix

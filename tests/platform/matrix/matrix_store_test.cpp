@@ -386,6 +386,7 @@ TEST_F(MatrixStoreTest, AUsersMemberStatesAcrossRoomsFollowEveryStateWrite)
         const char* what;
         std::function<void()> write;
         Answer expected;
+        bool stateWritten = true;
     };
     const std::vector<Step> steps{
         {"the rooms she is in, in room order",
@@ -401,7 +402,7 @@ TEST_F(MatrixStoreTest, AUsersMemberStatesAcrossRoomsFollowEveryStateWrite)
          [&] {
              store.applySync(roomSync("s5", "!a:x", Json{{"timeline", {{"events", Json::array({message("$m6", "Chào", 6)})}}}}));
          },
-         {{"!a:x", "Carol A"}, {"!c:x", "Cúc"}}},
+         {{"!a:x", "Carol A"}, {"!c:x", "Cúc"}}, false},
         {"a new room joined", [&] { store.applySync(stateSync("s6", "!d:x", Json::array({member("Carol D", 7)}))); },
          {{"!a:x", "Carol A"}, {"!c:x", "Cúc"}, {"!d:x", "Carol D"}}},
         {"members fetched for a room", [&] { store.storeMembers("!b:x", {parseEvent(member("Carol B", 8))}); },
@@ -409,10 +410,14 @@ TEST_F(MatrixStoreTest, AUsersMemberStatesAcrossRoomsFollowEveryStateWrite)
         {"a cleared store", [&] { store.clear(); }, {}},
     };
     for (const Step& step : steps) {
+        const std::uint64_t before = store.stateGeneration();
         step.write();
         EXPECT_EQ(answer(), step.expected) << step.what;
         EXPECT_EQ(answer(), step.expected) << step.what << ", asked again";
+        EXPECT_EQ(store.stateGeneration() != before, step.stateWritten) << step.what;
     }
+    MatrixStore next(dir_.filePath("next.db").toStdString());
+    EXPECT_NE(next.stateGeneration(), store.stateGeneration()) << "no two stores share a generation";
 }
 
 TEST_F(MatrixStoreTest, AClearedRoomShowsNoUnreadStateUntilTheNextSync)
