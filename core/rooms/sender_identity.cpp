@@ -5,6 +5,7 @@
 #include "core/utils/display_name_sanitizer.h"
 #include "core/utils/json_fields.h"
 #include "platform/matrix/matrix_client.h"
+#include "platform/matrix/matrix_store.h"
 #include "platform/matrix/room.h"
 
 #include <QJsonObject>
@@ -64,16 +65,14 @@ private:
 void offerOtherRooms(IdentityCollector& identity, const std::string& senderId, const SenderIdentityInputs& inputs)
 {
     try {
-        for (const platform::matrix::Room& room : inputs.client->rooms()) {
+        for (const auto& [roomId, member] : inputs.client->database().memberStates(senderId)) {
             if (identity.complete())
                 return;
-            if (room == *inputs.room)
-                continue;
-            if (const auto member = room.memberState(senderId))
-                identity.offerMemberState(*member);
+            if (roomId != inputs.room->id())
+                identity.offerMemberState(member);
         }
     } catch (const std::exception&) {
-        // A store that cannot be read ends the search; the names found so far stay.
+        // A store that cannot be read leaves the other rooms unsearched.
     }
 }
 

@@ -436,6 +436,18 @@ std::optional<StoredEvent> MatrixStore::stateEvent(const std::string& roomId, co
     return cache_.state(roomId, type, stateKey, [&] { return queryStateEvent(roomId, type, stateKey); });
 }
 
+const std::vector<std::pair<std::string, StoredEvent>>& MatrixStore::memberStates(const std::string& userId)
+{
+    // Kept per user: a sender's name is looked for across every room for each message shown.
+    return cache_.memberships(userId, [&] {
+        std::vector<std::pair<std::string, StoredEvent>> out;
+        for (const StoredRoom& room : rooms())
+            if (auto member = stateEvent(room.roomId, "m.room.member", userId))
+                out.emplace_back(room.roomId, std::move(*member));
+        return out;
+    });
+}
+
 std::optional<StoredEvent> MatrixStore::queryStateEvent(const std::string& roomId, const std::string& type,
                                                         const std::string& stateKey)
 {

@@ -5,9 +5,11 @@
 #include "platform/matrix/sync_changes.h"
 #include "platform/storage/sqlite_database.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tessaly::platform::matrix {
@@ -51,6 +53,11 @@ public:
     const std::vector<StoredEvent>& roomState(const std::string& roomId);
     std::optional<StoredEvent> stateEvent(const std::string& roomId, const std::string& type,
                                           const std::string& stateKey);
+    // The user's member state in each room that has one, in the order of rooms(), with the room's id.
+    // Valid until the next write to the store.
+    const std::vector<std::pair<std::string, StoredEvent>>& memberStates(const std::string& userId);
+    // Moves with every write that may change a room's state; no two stores share a value.
+    std::uint64_t stateGeneration() const { return cache_.stateGeneration(); }
     // The newest `limit` events, oldest first.
     std::vector<StoredEvent> timeline(const std::string& roomId, int limit);
     // The newest `limit` m.room.message and m.room.encrypted events, oldest first.

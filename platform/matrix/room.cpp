@@ -172,6 +172,11 @@ std::vector<RoomMember> Room::members() const
     return membersIn({"join", "invite"});
 }
 
+std::uint64_t Room::stateGeneration() const
+{
+    return store_.stateGeneration();
+}
+
 std::vector<RoomMember> Room::participants() const
 {
     return membersIn({"join", "invite", "knock"});

@@ -4,6 +4,7 @@
 #include "platform/matrix/latest_receipts.h"
 #include "platform/matrix/sync_changes.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -52,6 +53,8 @@ public:
     std::string displayName() const;
     // Joined and invited members, by user id.
     std::vector<RoomMember> members() const;
+    // The store's state generation: what was read of the room's state holds while it stays.
+    std::uint64_t stateGeneration() const;
     // Joined, invited and knocking members.
     std::vector<RoomMember> participants() const;
     // The member event's display name, empty when it has none.

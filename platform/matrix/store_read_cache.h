@@ -2,6 +2,8 @@
 
 #include "platform/matrix/sync_changes.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,11 +18,16 @@ namespace tessaly::platform::matrix {
 // room lists and headers read the same few rows for every room many times
 // between two syncs. The room's state is kept until a write changes state
 // (forgetState): a message does not change who is in the room, and names and
-// member lists are read for every message shown.
+// member lists are read for every message shown. A user's member state across
+// all rooms is kept until any room's state changes.
 template <class Room, class Summary>
 class StoreReadCache {
 public:
     using Json = nlohmann::ordered_json;
+
+    // Changes with every forgotten state and is never the same for two caches,
+    // so what callers keep of the state is never taken for another account's.
+    std::uint64_t stateGeneration() const { return stateGeneration_; }
 
     // The cached value for the key, else the read's result, then kept.
     const std::optional<Room>& room(const std::string& roomId, const std::function<std::optional<Room>()>& read)
@@ -58,6 +65,15 @@ public:
             entry.all = read();
         return *entry.all;
     }
+    // Room id and member state of each room that has one for the user.
+    using Memberships = std::vector<std::pair<std::string, StoredEvent>>;
+    const Memberships& memberships(const std::string& userId, const std::function<Memberships()>& read)
+    {
+        auto it = memberships_.find(userId);
+        if (it == memberships_.end())
+            it = memberships_.emplace(userId, read()).first;
+        return it->second;
+    }
     const std::vector<Room>& rooms(const std::function<std::vector<Room>()>& read)
     {
         if (!rooms_)
@@ -80,17 +96,30 @@ public:
         entries_.erase(roomId);
         rooms_.reset();
     }
-    void forgetState(const std::string& roomId) { states_.erase(roomId); }
+    // A change in one room's state may add or change a user's membership there.
+    void forgetState(const std::string& roomId)
+    {
+        states_.erase(roomId);
+        memberships_.clear();
+        stateGeneration_ = nextGeneration();
+    }
     void forgetGlobal() { global_.clear(); }
     void clear()
     {
         entries_.clear();
         rooms_.reset();
         states_.clear();
+        memberships_.clear();
         global_.clear();
+        stateGeneration_ = nextGeneration();
     }
 
 private:
+    static std::uint64_t nextGeneration()
+    {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
     static std::optional<StoredEvent> find(const std::vector<StoredEvent>& state, const std::string& type,
                                            const std::string& stateKey)
     {
@@ -113,7 +142,9 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     std::optional<std::vector<Room>> rooms_;
     std::unordered_map<std::string, States> states_;
+    std::unordered_map<std::string, Memberships> memberships_;
     std::map<std::string, std::optional<Json>> global_;
+    std::uint64_t stateGeneration_ = nextGeneration();
 };
 
 } // namespace tessaly::platform::matrix

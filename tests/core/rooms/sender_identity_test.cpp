@@ -4,6 +4,7 @@
 #include "tests/core/rooms/viewer_fixture.h"
 
 #include <QJsonObject>
+#include <functional>
 
 namespace tessaly::core {
 namespace {
@@ -124,6 +125,51 @@ TEST_F(SenderIdentityTest, ABlankSenderGivesTheFallbacks)
     const SenderIdentity identity = resolveSenderIdentity(QStringLiteral("   "), inputs);
     EXPECT_EQ(identity.displayName, QStringLiteral("Khách"));
     EXPECT_EQ(identity.avatarUrl, QStringLiteral("mxc://x/guest"));
+}
+
+TEST_F(SenderIdentityTest, ANameFromAnotherRoomFollowsThatRoomsStateAndTheClient)
+{
+    const QString sender = QStringLiteral("@lan:x");
+    std::optional<testing::SyncedRooms> client;
+    client.emplace();
+    int events = 0;
+    const auto joinWith = [&](const std::string& roomId, const char* name) {
+        Json state = Json::array();
+        if (name)
+            state.push_back(memberEvent("$lan" + std::to_string(++events), "@lan:x", {{"membership", "join"}, {"displayname", name}}));
+        return client->sync(roomId, Json{{"state", {{"events", state}}}});
+    };
+    const auto shown = [&] {
+        const platform::matrix::Room here = *client->client().getRoomById("!here:x");
+        const QString name = resolveSenderIdentity(sender, {.room = &here, .client = &client->client()}).displayName;
+        // Nothing remembered: each answer comes from the rooms.
+        identities().resetMemory();
+        signIn(QStringLiteral("@me:x"));
+        return name;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* name;
+    };
+    const std::vector<Step> steps{
+        {"no room knows her", [&] { joinWith("!here:x", nullptr); }, "lan"},
+        {"a room joined where she is", [&] { joinWith("!b:x", "Chị Lan"); }, "Chị Lan"},
+        {"her rename there", [&] { joinWith("!b:x", "Lan Nguyễn"); }, "Lan Nguyễn"},
+        {"a room earlier in order", [&] { joinWith("!a:x", "Lan phòng A"); }, "Lan phòng A"},
+        {"this room's own state", [&] { joinWith("!here:x", "Lan ở đây"); }, "Lan ở đây"},
+        {"the next client's rooms do not know her",
+         [&] {
+             client.emplace();
+             joinWith("!here:x", nullptr);
+         },
+         "lan"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(shown(), QString::fromUtf8(step.name)) << step.what;
+        EXPECT_EQ(shown(), QString::fromUtf8(step.name)) << step.what << ", asked again";
+    }
 }
 
 TEST(MemberPrevValueTest, ReadsUnsignedDataOfTimelineEventsAndContentOfAnyState)

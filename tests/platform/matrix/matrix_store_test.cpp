@@ -3,6 +3,7 @@
 #include "platform/storage/sqlite_database.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tessaly::platform::matrix {
@@ -378,6 +379,67 @@ TEST_F(MatrixStoreTest, ReadsKeptInMemoryFollowEveryWriteThatTouchesTheirRoom)
     EXPECT_TRUE(store.rooms().empty());
     EXPECT_FALSE(store.accountData("m.direct"));
     EXPECT_FALSE(store.room(room));
+}
+
+TEST_F(MatrixStoreTest, AUsersMemberStatesAcrossRoomsFollowEveryStateWrite)
+{
+    MatrixStore store(path());
+    const std::string carol = "@carol:example.org";
+    const auto member = [&](const std::string& name, long long ts) {
+        return Json{{"event_id", "$member" + std::to_string(ts)}, {"type", "m.room.member"}, {"sender", carol},
+                    {"state_key", carol}, {"origin_server_ts", ts},
+                    {"content", {{"membership", "join"}, {"displayname", name}}}};
+    };
+    const auto roomSync = [](const std::string& batch, const std::string& roomId, Json room) {
+        return SyncChanges::parse(Json{{"next_batch", batch}, {"rooms", {{"join", {{roomId, std::move(room)}}}}}});
+    };
+    const auto stateSync = [&](const std::string& batch, const std::string& roomId, Json events) {
+        return roomSync(batch, roomId, Json{{"state", {{"events", std::move(events)}}}});
+    };
+    // Room id and display name of each member state, as memberStates answers them.
+    using Answer = std::vector<std::pair<std::string, std::string>>;
+    const auto answer = [&] {
+        Answer out;
+        for (const auto& [roomId, event] : store.memberStates(carol))
+            out.emplace_back(roomId, event.content.value("displayname", ""));
+        return out;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> write;
+        Answer expected;
+        bool stateWritten = true;
+    };
+    const std::vector<Step> steps{
+        {"the rooms she is in, in room order",
+         [&] {
+             store.applySync(stateSync("s1", "!c:x", Json::array({member("Carol C", 1)})));
+             store.applySync(stateSync("s2", "!b:x", Json::array()));
+             store.applySync(stateSync("s3", "!a:x", Json::array({member("Carol A", 2)})));
+         },
+         {{"!a:x", "Carol A"}, {"!c:x", "Carol C"}}},
+        {"a rename in one room", [&] { store.applySync(stateSync("s4", "!c:x", Json::array({member("Cúc", 3)}))); },
+         {{"!a:x", "Carol A"}, {"!c:x", "Cúc"}}},
+        {"a message changes nothing",
+         [&] {
+             store.applySync(roomSync("s5", "!a:x", Json{{"timeline", {{"events", Json::array({message("$m6", "Chào", 6)})}}}}));
+         },
+         {{"!a:x", "Carol A"}, {"!c:x", "Cúc"}}, false},
+        {"a new room joined", [&] { store.applySync(stateSync("s6", "!d:x", Json::array({member("Carol D", 7)}))); },
+         {{"!a:x", "Carol A"}, {"!c:x", "Cúc"}, {"!d:x", "Carol D"}}},
+        {"members fetched for a room", [&] { store.storeMembers("!b:x", {parseEvent(member("Carol B", 8))}); },
+         {{"!a:x", "Carol A"}, {"!b:x", "Carol B"}, {"!c:x", "Cúc"}, {"!d:x", "Carol D"}}},
+        {"a cleared store", [&] { store.clear(); }, {}},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t before = store.stateGeneration();
+        step.write();
+        EXPECT_EQ(answer(), step.expected) << step.what;
+        EXPECT_EQ(answer(), step.expected) << step.what << ", asked again";
+        EXPECT_EQ(store.stateGeneration() != before, step.stateWritten) << step.what;
+    }
+    MatrixStore next(dir_.filePath("next.db").toStdString());
+    EXPECT_NE(next.stateGeneration(), store.stateGeneration()) << "no two stores share a generation";
 }
 
 TEST_F(MatrixStoreTest, AClearedRoomShowsNoUnreadStateUntilTheNextSync)
