@@ -8,6 +8,7 @@
 #include "core/services/first_list_gate.h"
 #include "core/services/guarded_zone.h"
 #include "core/utils/debug_console.h"
+#include "core/utils/json_fields.h"
 #include "platform/matrix/client_encryption.h"
 #include "platform/matrix/matrix_client.h"
 #include "platform/matrix/matrix_store.h"
@@ -160,8 +161,11 @@ void MatrixRoomService::onRoomState(const std::string& roomIdText, const platfor
     // The window opens with the first change and is not extended by later ones.
     if (!roomStateFlushTimer_.isActive())
         roomStateFlushTimer_.start();
-    if (event.type == "m.room.member" && !memberLoads_.contains(roomId))
-        RoomSessions::instance().roomMembersSnapshots().scheduleMarkStale(roomId);
+    if (event.type != "m.room.member" || !event.stateKey || memberLoads_.contains(roomId))
+        return;
+    if (const std::optional<QString> membership = json_fields::stringMember(event.content, "membership"))
+        RoomSessions::instance().roomMembersSnapshots().applyMemberChange(
+            roomId, {QString::fromStdString(*event.stateKey), *membership});
 }
 
 void MatrixRoomService::cancelPendingRoomStateUpdates()

@@ -4,6 +4,7 @@
 #include "core/utils/shared_completion.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <stdexcept>
 
 namespace tessaly::core {
@@ -59,9 +60,9 @@ RoomMembersSnapshotStore::RoomMembersSnapshotStore(LoadFullMembers loadFullMembe
     : loadFullMembers_(std::move(loadFullMembers)), peekLocalMembers_(std::move(peekLocalMembers)),
       now_(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
 {
-    staleTimer_.setSingleShot(true);
-    staleTimer_.setInterval(markStaleDelay);
-    connect(&staleTimer_, &QTimer::timeout, this, &RoomMembersSnapshotStore::dropStale);
+    changeTimer_.setSingleShot(true);
+    changeTimer_.setInterval(changeBatchDelay);
+    connect(&changeTimer_, &QTimer::timeout, this, &RoomMembersSnapshotStore::applyPendingChanges);
 }
 
 std::unique_ptr<RoomMembersSnapshotStore> RoomMembersSnapshotStore::matrix(RequestMembers requestMembers,
@@ -93,8 +94,8 @@ QString RoomMembersSnapshotStore::keyOf(const QString& roomId) const
 
 void RoomMembersSnapshotStore::clear()
 {
-    staleTimer_.stop();
-    pendingStale_.clear();
+    changeTimer_.stop();
+    pendingChanges_.clear();
     ++generation_;
     snapshots_.clear();
     inFlight_.clear();
@@ -152,7 +153,7 @@ QCoro::Task<void> RoomMembersSnapshotStore::runLoad(QString roomId, QString key,
         // Members changed while it ran: the caller gets it, the store does not keep it.
         if (invalidations_.value(key) == invalidation) {
             snapshots_.insert(key, *load->snapshot);
-            pendingStale_.remove(roomId);
+            pendingChanges_.remove(roomId);
             Q_EMIT changed();
         }
     } catch (...) {
@@ -163,21 +164,43 @@ QCoro::Task<void> RoomMembersSnapshotStore::runLoad(QString roomId, QString key,
     load->done->complete(failure);
 }
 
-void RoomMembersSnapshotStore::scheduleMarkStale(const QString& roomId)
+void RoomMembersSnapshotStore::applyMemberChange(const QString& roomId, RoomMemberEntry member)
 {
-    pendingStale_.insert(roomId);
-    if (!staleTimer_.isActive())
-        staleTimer_.start();
+    pendingChanges_[roomId].push_back(std::move(member));
+    if (!changeTimer_.isActive())
+        changeTimer_.start();
 }
 
-void RoomMembersSnapshotStore::dropStale()
+void RoomMembersSnapshotStore::applyPendingChanges()
 {
-    for (const QString& roomId : std::exchange(pendingStale_, {})) {
+    bool announce = false;
+    QHash<QString, std::vector<RoomMemberEntry>> pending = std::exchange(pendingChanges_, {});
+    for (auto [roomId, changes] : pending.asKeyValueRange()) {
         const QString key = keyOf(roomId);
         ++invalidations_[key];
-        snapshots_.remove(key);
+        const auto held = snapshots_.find(key);
+        if (held == snapshots_.end()) {
+            // The partial list is read from the client's state at each peek.
+            announce = true;
+            continue;
+        }
+        std::vector<RoomMemberEntry> members = held->members;
+        for (RoomMemberEntry& change : changes) {
+            const auto same = std::find_if(members.begin(), members.end(),
+                                           [&](const RoomMemberEntry& entry) { return entry.userId == change.userId; });
+            if (same == members.end())
+                members.push_back(std::move(change));
+            else
+                same->membership = std::move(change.membership);
+        }
+        // A rename or a new avatar leaves the list as it was.
+        if (members == held->members)
+            continue;
+        *held = RoomMembersSnapshot::of(std::move(members), held->fetchedAt, true);
+        announce = true;
     }
-    Q_EMIT changed();
+    if (announce)
+        Q_EMIT changed();
 }
 
 } // namespace tessaly::core

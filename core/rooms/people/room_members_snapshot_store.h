@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <chrono>
@@ -50,7 +49,8 @@ public:
 
 // Per room, the members of the active session: a partial list from the state
 // the client holds, or the complete one the server gave, current for 300 s
-// and dropped by member changes after a 250 ms batch.
+// and kept up to date by the member changes of the syncs, applied in 250 ms
+// batches.
 class RoomMembersSnapshotStore : public QObject {
     Q_OBJECT
 public:
@@ -62,7 +62,7 @@ public:
     using Clock = std::function<QDateTime()>;
 
     static constexpr std::chrono::seconds staleAfter{300};
-    static constexpr std::chrono::milliseconds markStaleDelay{250};
+    static constexpr std::chrono::milliseconds changeBatchDelay{250};
 
     RoomMembersSnapshotStore(LoadFullMembers loadFullMembers, PeekLocalMembers peekLocalMembers, Clock now = {});
     // Over the client's rooms: full lists through requestMembers, the local
@@ -76,9 +76,11 @@ public:
     std::optional<RoomMembersSnapshot> peek(const QString& roomId) const;
     // The complete snapshot; one older than 300 s is returned while a reload runs.
     QCoro::Task<RoomMembersSnapshot> ensureFullMembers(QString roomId);
-    // A member of the room changed: its snapshot goes after a short window
-    // that gathers a burst of changes into one notification.
-    void scheduleMarkStale(const QString& roomId);
+    // A member's event arrived: after a short window that gathers a burst of
+    // changes, the complete snapshot takes its membership (a member it lacks
+    // is added at its end). Announced only when a list changed or the room's
+    // list is the client's partial one.
+    void applyMemberChange(const QString& roomId, RoomMemberEntry member);
 
 Q_SIGNALS:
     void changed();
@@ -89,7 +91,7 @@ private:
     QString keyOf(const QString& roomId) const;
     std::shared_ptr<Load> startLoad(const QString& roomId);
     QCoro::Task<void> runLoad(QString roomId, QString key, std::shared_ptr<Load> load);
-    void dropStale();
+    void applyPendingChanges();
 
     LoadFullMembers loadFullMembers_;
     PeekLocalMembers peekLocalMembers_;
@@ -97,10 +99,11 @@ private:
     // By key: complete snapshots only.
     QHash<QString, RoomMembersSnapshot> snapshots_;
     QHash<QString, std::shared_ptr<Load>> inFlight_;
-    // By key: bumped when the room's snapshot was dropped as stale, so an older load is not kept.
+    // By key: bumped when the room's members changed, so a load begun before is not kept.
     QHash<QString, int> invalidations_;
-    QSet<QString> pendingStale_;
-    QTimer staleTimer_;
+    // By room, in arrival order.
+    QHash<QString, std::vector<RoomMemberEntry>> pendingChanges_;
+    QTimer changeTimer_;
     // Bumped by clear, which changes every key.
     int generation_ = 0;
 };

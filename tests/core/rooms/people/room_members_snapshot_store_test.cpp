@@ -125,32 +125,53 @@ TEST(RoomMembersSnapshotStoreTest, CallersAtOnceShareOneRequestAndTheListServesF
     EXPECT_EQ(store->peek("!room")->joinedCount, 3) << "a failed reload keeps the stale list";
 }
 
-TEST(RoomMembersSnapshotStoreTest, MemberChangesWithin250msDropTheirRoomsInOneBatch)
+TEST(RoomMembersSnapshotStoreTest, MemberChangesWithin250msUpdateTheCompleteListsInOneBatch)
 {
     MemberServer server;
+    server.local.insert("!partial", {joined("@an")});
     const auto store = server.store();
-    for (const char* room : {"!a", "!b", "!c"})
+    for (const char* room : {"!a", "!b"})
         awaitTask(store->ensureFullMembers(QString::fromLatin1(room)));
+    const QDateTime loadedAt = server.now;
+    server.now = server.now.addSecs(10);
     int changes = 0;
     QObject::connect(store.get(), &RoomMembersSnapshotStore::changed, [&] { ++changes; });
 
-    auto dropped = testing::nextEmission(store.get(), &RoomMembersSnapshotStore::changed);
-    for (const char* room : {"!a", "!b", "!c"})
-        store->scheduleMarkStale(QString::fromLatin1(room));
-    ASSERT_TRUE(awaitTask(std::move(dropped)));
-    EXPECT_EQ(changes, 1);
-    for (const char* room : {"!a", "!b", "!c"})
-        EXPECT_EQ(store->peek(QString::fromLatin1(room)), std::nullopt) << room;
+    auto applied = testing::nextEmission(store.get(), &RoomMembersSnapshotStore::changed);
+    store->applyMemberChange("!a", {"@binh", "leave"});
+    store->applyMemberChange("!a", {"@dung", "join"});
+    store->applyMemberChange("!a", {"@chi", "join"});
+    store->applyMemberChange("!b", {"@chi", "ban"});
+    ASSERT_TRUE(awaitTask(std::move(applied)));
+    EXPECT_EQ(changes, 1) << "one announcement for the batch";
+    const auto a = store->peek("!a");
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->isComplete) << "the complete list stays, no reload needed";
+    EXPECT_EQ(a->fetchedAt, loadedAt) << "its age still counts from the load";
+    EXPECT_EQ(a->members, (std::vector<RoomMemberEntry>{joined("@an"), {"@binh", "leave"}, joined("@chi"),
+                                                        joined("@dung")}))
+        << "members keep their place, a newcomer comes last";
+    EXPECT_EQ(a->joinedUserIds, (std::vector<QString>{"@an", "@chi", "@dung"}));
+    EXPECT_EQ(store->peek("!b")->members[2], (RoomMemberEntry{"@chi", "ban"}));
+    EXPECT_EQ(server.requests, 2) << "nothing asked of the server again";
 
-    // A load that began before the drop is handed to its caller but not kept.
+    // A rename keeps the membership: nothing to announce. A room whose list is
+    // the client's partial one is announced, to be read again.
+    store->applyMemberChange("!a", {"@an", "join"});
+    auto partial = testing::nextEmission(store.get(), &RoomMembersSnapshotStore::changed);
+    store->applyMemberChange("!partial", {"@an", "join"});
+    ASSERT_TRUE(awaitTask(std::move(partial)));
+    EXPECT_EQ(changes, 2);
+
+    // A load that began before a change is handed to its caller but not kept.
     server.gate = std::make_shared<testing::OnceGate>();
-    auto late = outcomeOf(store.get(), "!a");
-    auto droppedAgain = testing::nextEmission(store.get(), &RoomMembersSnapshotStore::changed);
-    store->scheduleMarkStale("!a");
-    ASSERT_TRUE(awaitTask(std::move(droppedAgain)));
+    auto late = outcomeOf(store.get(), "!c");
+    store->applyMemberChange("!c", {"@an", "leave"});
+    auto announced = testing::nextEmission(store.get(), &RoomMembersSnapshotStore::changed);
+    ASSERT_TRUE(awaitTask(std::move(announced)));
     server.gate->open();
     EXPECT_TRUE(awaitTask(std::move(late)).snapshot);
-    EXPECT_EQ(store->peek("!a"), std::nullopt);
+    EXPECT_EQ(store->peek("!c"), std::nullopt);
 }
 
 TEST(RoomMembersSnapshotStoreTest, ClearEndsRunningLoadsAsInvalidatedAndTheNextCallLoadsAgain)
