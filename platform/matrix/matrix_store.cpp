@@ -340,8 +340,9 @@ bool MatrixStore::storeBackPage(const std::string& roomId, const std::string& fr
     if (prevBatch(roomId) != from)
         return false;
     cache_.forgetRoom(roomId);
-    // A redaction on the page may reach a state event.
-    cache_.forgetState(roomId);
+    // Older events are not the room's state, but a redaction on the page may reach a state event.
+    if (std::any_of(events.begin(), events.end(), [](const StoredEvent& event) { return event.redacts.has_value(); }))
+        cache_.forgetState(roomId);
     long long ordering = orderingBound(roomId, false);
     for (const StoredEvent& event : events)
         if (!event.eventId.empty())

@@ -422,7 +422,18 @@ TEST_F(MatrixStoreTest, AUsersMemberStatesAcrossRoomsFollowEveryStateWrite)
          {{"!a:x", "Carol A"}, {"!c:x", "Cúc"}}},
         {"a message changes nothing",
          [&] {
-             store.applySync(roomSync("s5", "!a:x", Json{{"timeline", {{"events", Json::array({message("$m6", "Chào", 6)})}}}}));
+             store.applySync(roomSync("s5", "!a:x",
+                                      Json{{"timeline",
+                                            {{"events", Json::array({message("$m6", "Chào", 6)})},
+                                             {"limited", true},
+                                             {"prev_batch", "p-a"}}}}));
+         },
+         {{"!a:x", "Carol A"}, {"!c:x", "Cúc"}}, false},
+        {"an older page's member event is history, not state",
+         [&] {
+             const std::optional<std::string> from = store.prevBatch("!a:x");
+             ASSERT_TRUE(from);
+             EXPECT_TRUE(store.storeBackPage("!a:x", *from, {parseEvent(member("Carol cũ", 0))}, std::nullopt));
          },
          {{"!a:x", "Carol A"}, {"!c:x", "Cúc"}}, false},
         {"a new room joined", [&] { store.applySync(stateSync("s6", "!d:x", Json::array({member("Carol D", 7)}))); },
