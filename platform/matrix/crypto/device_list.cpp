@@ -35,12 +35,19 @@ DeviceList::DeviceList(CryptoStore& store, std::string ownUserId, std::string ow
 
 void DeviceList::track(const std::vector<std::string>& users)
 {
-    for (const std::string& user : users) {
-        if (user.empty() || tracked_.count(user))
-            continue;
+    std::vector<std::string> added;
+    for (const std::string& user : users)
+        if (!user.empty() && !tracked_.count(user) && std::find(added.begin(), added.end(), user) == added.end())
+            added.push_back(user);
+    if (added.empty())
+        return;
+    // One write for all: a room's first message tracks its hundreds of members at once.
+    store_.transaction([&] {
+        for (const std::string& user : added)
+            store_.saveTrackedUser({user, true});
+    });
+    for (const std::string& user : added)
         tracked_[user] = true;
-        store_.saveTrackedUser({user, true});
-    }
 }
 
 bool DeviceList::isTracked(const std::string& userId) const
