@@ -6,6 +6,8 @@ namespace tessaly::devserver {
 namespace {
 
 constexpr qint64 kMaxJsonBody = 1024 * 1024;
+constexpr std::int64_t kQuietBeforeSaveMs = 1000;
+constexpr std::int64_t kLongestUnsavedMs = 5000;
 
 } // namespace
 
@@ -71,16 +73,23 @@ Reply Homeserver::handle(const HttpRequest& request)
         return *refused;
     Reply reply = hold_.pass(request.method, request.path, router_.dispatch(request));
     // A sync that acknowledged to-device messages changed the state too.
-    if ((request.method != "GET" && request.method != "OPTIONS") || state_.toDevice.acknowledged() != acknowledged)
-        ++unsavedChanges_;
+    if ((request.method != "GET" && request.method != "OPTIONS") || state_.toDevice.acknowledged() != acknowledged) {
+        lastChangeMs_ = steadyNowMs();
+        if (unsavedChanges_++ == 0)
+            firstUnsavedMs_ = lastChangeMs_;
+    }
     return reply;
 }
 
 void Homeserver::tick()
 {
-    if (persistence_ && unsavedChanges_ > 0 && persistence_->save(state_))
-        unsavedChanges_ = 0;
     const std::int64_t now = steadyNowMs();
+    // A save writes the whole state and holds every request meanwhile (half a
+    // second for a seeded company): it waits for a quiet second, or at most
+    // five seconds while changes keep coming. Ending the server saves too.
+    const bool due = now - lastChangeMs_ >= kQuietBeforeSaveMs || now - firstUnsavedMs_ >= kLongestUnsavedMs;
+    if (persistence_ && unsavedChanges_ > 0 && due && persistence_->save(state_))
+        unsavedChanges_ = 0;
     for (Room* room : state_.rooms.all()) {
         if (std::erase_if(room->typingUntil, [now](const auto& entry) { return entry.second <= now; }) > 0)
             room->typingPos = state_.advance();

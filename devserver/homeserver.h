@@ -9,6 +9,7 @@
 #include "devserver/router.h"
 #include "devserver/server_state.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace tessaly::devserver {
@@ -37,8 +38,11 @@ private:
     RequestRefusal refusal_;
     RequestLog log_;
     std::unique_ptr<Persistence> persistence_;
-    // Requests that may have changed something since the last save.
+    // Requests that may have changed something since the last save, and when
+    // the first and the latest of them came (steady clock, ms).
     quint64 unsavedChanges_ = 0;
+    std::int64_t firstUnsavedMs_ = 0;
+    std::int64_t lastChangeMs_ = 0;
 };
 
 } // namespace tessaly::devserver
