@@ -10,7 +10,7 @@
 //                          line is in sight rename themselves on the server and
 //                          times it to the frame after the line got the name,
 //                          with the longest frame gap over the following
-//                          seconds of member reloads; types a member's name
+//                          seconds; types a member's name
 //                          into the member search and times the last key to the frame that
 //                          shows the match; clicks the encrypted room "Nhóm mã
 //                          hóa", types a message and presses Return, and times
@@ -306,7 +306,7 @@ QCoro::Task<void> renameColleague(FrameGaps& frames, QQuickItem* section, QQuick
     }
     if (co_await frameAfter(frames, [&] { return lineName(*rows, userId) == renamed; }, kStepCeiling))
         ms = static_cast<double>(since.nsecsElapsed()) / 1e6;
-    // The snapshot is dropped after the change and loaded again from the server.
+    // What the change sets off over the next seconds counts too.
     co_await QCoro::sleepFor(5s);
     if (ms < 0)
         std::printf("company-rename ms=timeout longest-gap-ms=%.1f\n", frames.longestGapMs());
