@@ -13,7 +13,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 6> kSchema{R"(
+constexpr std::array<std::string_view, 7> kSchema{R"(
 CREATE TABLE rooms (room_id TEXT PRIMARY KEY, membership TEXT NOT NULL, prev_batch TEXT);
 CREATE TABLE room_state (
   room_id TEXT NOT NULL, type TEXT NOT NULL, state_key TEXT NOT NULL,
@@ -49,6 +49,8 @@ CREATE TABLE latest_receipts (room_id TEXT NOT NULL, thread_id TEXT NOT NULL, us
 )", R"(
 CREATE TABLE private_receipts (room_id TEXT NOT NULL, thread_id TEXT NOT NULL, user_id TEXT NOT NULL,
   event_id TEXT NOT NULL, ts INTEGER NOT NULL, PRIMARY KEY (room_id, thread_id, user_id));
+)", R"(
+CREATE INDEX room_state_by_key ON room_state (type, state_key);
 )"};
 
 constexpr std::array<std::string_view, 10> kTables{"rooms",          "room_state",      "timeline",
@@ -440,11 +442,16 @@ std::optional<StoredEvent> MatrixStore::stateEvent(const std::string& roomId, co
 const std::vector<std::pair<std::string, StoredEvent>>& MatrixStore::memberStates(const std::string& userId)
 {
     // Kept per user: a sender's name is looked for across every room for each message shown.
+    // One read by the user's id, not one for each of hundreds of rooms.
     return cache_.memberships(userId, [&] {
+        SqliteStatement query = db_.prepare(
+            "SELECT " + std::string(kStateColumns) + ", room_state.room_id FROM room_state "
+            "JOIN rooms ON rooms.room_id = room_state.room_id "
+            "WHERE room_state.type = 'm.room.member' AND room_state.state_key = ? ORDER BY room_state.room_id");
+        query.bind(1, std::string_view(userId));
         std::vector<std::pair<std::string, StoredEvent>> out;
-        for (const StoredRoom& room : rooms())
-            if (auto member = stateEvent(room.roomId, "m.room.member", userId))
-                out.emplace_back(room.roomId, std::move(*member));
+        while (query.step())
+            out.emplace_back(query.text(9), readEvent(query));
         return out;
     });
 }

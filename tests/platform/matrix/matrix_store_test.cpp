@@ -167,6 +167,8 @@ void dropUnsignedColumns(const std::string& path)
     // Nor did a version-3 database keep receipts.
     db.exec("DROP TABLE latest_receipts");
     db.exec("DROP TABLE private_receipts");
+    // Nor did it find state by its key alone.
+    db.exec("DROP INDEX room_state_by_key");
     db.exec("PRAGMA user_version=3");
 }
 
