@@ -197,7 +197,7 @@ void CryptoMachine::finishClaimAnswer(OlmBatch batch)
             const std::optional<StoredDevice> current = deviceList_->device(device.userId, device.deviceId);
             if (!made.opened || !current || curve25519Of(*current) != curve25519Of(device))
                 continue;
-            olmSessions_->adopt(curve25519Of(device), std::move(*made.opened));
+            olmSessions_->adopt(curve25519Of(device), std::move(*made.opened), std::move(made.openedPickle));
             const std::string address = deviceAddress(device.userId, device.deviceId);
             opened.insert(address);
             pending_->claimFailedAt.erase(address);

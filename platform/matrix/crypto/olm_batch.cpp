@@ -80,6 +80,7 @@ void OlmBatch::openSession(NewSession& wanted)
         }
         try {
             wanted.opened.emplace(OlmSessionHolder::createOutbound(*account_, curve25519Of(device), textOf(key, "key")));
+            wanted.openedPickle = wanted.opened->pickle(pickleKey_);
         } catch (const OlmError& error) {
             // One unusable key must not cost the other devices of the answer their sessions.
             warnings.push_back("No session from a one-time key of " + address + ": " + error.what());

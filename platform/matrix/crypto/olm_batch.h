@@ -33,6 +33,8 @@ public:
         StoredDevice device;
         std::vector<nlohmann::ordered_json> keys;
         std::optional<OlmSessionHolder> opened;
+        // The opened session as stored, pickled here too.
+        std::string openedPickle;
     };
     // The plaintext goes through a copy of the device's newest session; the
     // machine keeps the advanced copy unless its own session moved meanwhile.

@@ -41,11 +41,13 @@ bool OlmSessions::hasSession(const std::string& theirCurveKey)
     return !sessionsWith(theirCurveKey).empty();
 }
 
-void OlmSessions::adopt(const std::string& theirCurveKey, OlmSessionHolder session)
+void OlmSessions::adopt(const std::string& theirCurveKey, OlmSessionHolder session, std::string pickle)
 {
     const long long now = clock_();
-    StoredOlmSession record{theirCurveKey, session.sessionId(), {}, now, now};
-    addNewest(sessionsWith(theirCurveKey), {std::move(record), std::move(session)});
+    StoredOlmSession record{theirCurveKey, session.sessionId(), std::move(pickle), now, now};
+    std::vector<Entry>& entries = sessionsWith(theirCurveKey);
+    store_.saveOlmSession(record);
+    entries.insert(entries.begin(), {std::move(record), std::move(session)});
 }
 
 std::optional<StoredOlmSession> OlmSessions::newest(const std::string& theirCurveKey)

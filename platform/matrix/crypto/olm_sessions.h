@@ -20,8 +20,8 @@ public:
     OlmSessions(CryptoStore& store, const PickleKey& pickleKey, OlmAccountHolder& account, Clock clock);
 
     bool hasSession(const std::string& theirCurveKey);
-    // A session made elsewhere (OlmBatch) becomes the one used next.
-    void adopt(const std::string& theirCurveKey, OlmSessionHolder session);
+    // A session made and pickled elsewhere (OlmBatch) becomes the one used next.
+    void adopt(const std::string& theirCurveKey, OlmSessionHolder session, std::string pickle);
     // The session used next, as stored; absent without one.
     std::optional<StoredOlmSession> newest(const std::string& theirCurveKey);
     // A copy of newest() that was used elsewhere replaces it, unless the
