@@ -401,10 +401,16 @@ QCoro::Task<void> sendEncrypted(tessaly::bench::BenchView& view, FrameGaps& fram
     frames.reset();
     QElapsedTimer sent;
     sent.start();
+    // Looked for at each sync, not at each frame: the look-up reads the store.
+    bool back = false;
+    const QMetaObject::Connection watching =
+        QObject::connect(&client, &tessaly::platform::matrix::MatrixClient::synced, [&] {
+            const std::string newest = newestOwnEventId(client, roomId);
+            back = back || (newest != before && !newest.empty());
+        });
     QTest::keyClick(&view.window(), Qt::Key_Return);
-    const bool arrived = co_await frameAfter(
-        frames, [&] { return newestOwnEventId(client, roomId) != before && !newestOwnEventId(client, roomId).empty(); },
-        kStepCeiling);
+    const bool arrived = co_await frameAfter(frames, [&] { return back; }, kStepCeiling);
+    QObject::disconnect(watching);
     if (arrived)
         std::printf("company-send ms=%.1f longest-gap-ms=%.1f\n", static_cast<double>(sent.nsecsElapsed()) / 1e6,
                     frames.longestGapMs());
