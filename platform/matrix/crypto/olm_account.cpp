@@ -50,12 +50,15 @@ std::string OlmAccountHolder::pickle(const PickleKey& key) const
 
 IdentityKeys OlmAccountHolder::identityKeys() const
 {
+    if (identityKeys_)
+        return *identityKeys_;
     const std::string json = readOut(raw(), olm_account_identity_keys_length(raw()),
                                      [&](std::uint8_t* out, std::size_t size) {
                                          return olm_account_identity_keys(raw(), out, size);
                                      });
     const auto keys = nlohmann::ordered_json::parse(json);
-    return {keys.at("curve25519").get<std::string>(), keys.at("ed25519").get<std::string>()};
+    identityKeys_ = IdentityKeys{keys.at("curve25519").get<std::string>(), keys.at("ed25519").get<std::string>()};
+    return *identityKeys_;
 }
 
 std::string OlmAccountHolder::sign(std::string_view message) const

@@ -54,6 +54,8 @@ public:
 private:
     OlmAccountHolder();
     OlmHandle<::OlmAccount> handle_;
+    // Read out once: an account's identity never changes, and every Olm message names it.
+    mutable std::optional<IdentityKeys> identityKeys_;
 };
 
 } // namespace tessaly::platform::matrix::crypto
