@@ -1,50 +1,23 @@
 #include "shared/widgets/rich_text/room_participants.h"
 
-#include "core/matrix/matrix_service.h"
+#include "core/matrix/signed_in_memo.h"
 #include "core/rooms/matrix_room_service.h"
 
-#include <QObject>
+#include <cstdint>
+#include <utility>
 
 namespace tessaly::widgets {
 
 namespace {
 
-// The last room asked for: every message of an open room asks for the same
-// list. Dropped at sign-out, so no member list outlives its account.
-class LastRoom : public QObject {
-public:
-    explicit LastRoom(core::MatrixService& session)
-        : QObject(&session)
-    {
-        connect(&session, &core::MatrixService::stateChanged, this, [this, &session] {
-            if (!session.isLoggedIn())
-                remember({}, 0, {});
-        });
-    }
+using RoomAtState = std::pair<QString, std::uint64_t>;
 
-    static LastRoom& of(core::MatrixService& session)
-    {
-        // Owned by the session, which lives as long as the process.
-        static LastRoom* memo = new LastRoom(session);
-        return *memo;
-    }
-
-    const Participants* find(const QString& roomId, std::uint64_t stateGeneration) const
-    {
-        return roomId == roomId_ && stateGeneration == stateGeneration_ ? &participants_ : nullptr;
-    }
-    void remember(const QString& roomId, std::uint64_t stateGeneration, Participants participants)
-    {
-        roomId_ = roomId;
-        stateGeneration_ = stateGeneration;
-        participants_ = std::move(participants);
-    }
-
-private:
-    QString roomId_;
-    std::uint64_t stateGeneration_ = 0;
-    Participants participants_;
-};
+// The last room asked for: every message of an open room asks for the same list.
+core::SignedInMemo<RoomAtState, Participants>& lastRoom()
+{
+    static core::SignedInMemo<RoomAtState, Participants> memo(core::MatrixService::instance());
+    return memo;
+}
 
 } // namespace
 
@@ -55,9 +28,8 @@ Participants roomParticipants(const QString& roomId)
     const auto room = service && !roomId.isEmpty() ? service->getRoomById(roomId) : std::nullopt;
     if (!room)
         return out;
-    LastRoom& last = LastRoom::of(core::MatrixService::instance());
-    const std::uint64_t generation = room->stateGeneration();
-    if (const Participants* kept = last.find(roomId, generation))
+    const RoomAtState key{roomId, room->stateGeneration()};
+    if (const Participants* kept = lastRoom().find(key))
         return *kept;
     for (const platform::matrix::RoomMember& member : room->members()) {
         const QString userId = QString::fromStdString(member.userId);
@@ -67,8 +39,7 @@ Participants roomParticipants(const QString& roomId)
                        .avatarUrl = member.avatarUrl.empty() ? std::nullopt
                                                              : std::optional(QString::fromStdString(member.avatarUrl))});
     }
-    last.remember(roomId, generation, out);
-    return out;
+    return lastRoom().remember(key, std::move(out));
 }
 
 } // namespace tessaly::widgets
