@@ -73,6 +73,7 @@ void ViewerPeerIdentityStore::remember(const std::optional<QString>& avatarUrl, 
     if (old && old->displayName == next.displayName && old->avatarUrl == next.avatarUrl)
         return;
     identities_.insert(userId, {next, QDateTime::currentMSecsSinceEpoch()});
+    ++revision_;
     schedulePersist();
 }
 
@@ -90,6 +91,7 @@ QCoro::Task<void> ViewerPeerIdentityStore::loadForViewer(std::optional<QString> 
     viewer_ = viewer;
     load();
     loaded_ = true;
+    ++revision_;
 }
 
 void ViewerPeerIdentityStore::resetMemory()
@@ -98,6 +100,7 @@ void ViewerPeerIdentityStore::resetMemory()
     viewer_.clear();
     loaded_ = false;
     ++memoryGeneration_;
+    ++revision_;
 }
 
 void ViewerPeerIdentityStore::load()

@@ -22,6 +22,9 @@ public:
     QCoro::Task<void> loadForViewer(std::optional<QString> viewerId);
     void resetMemory();
 
+    // Moves with every change of what get() answers.
+    quint64 revision() const { return revision_; }
+
     // The viewer's exact id, escaped without loss: two viewers never share a key.
     static QString preferenceKeyFor(const QString& viewerId);
 
@@ -42,6 +45,7 @@ private:
     // lands in another viewer's key.
     quint64 memoryGeneration_ = 0;
     std::optional<quint64> writeScheduledFor_;
+    quint64 revision_ = 0;
     QHash<QString, Entry> identities_;
 };
 
