@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 namespace tessaly::platform::matrix {
 namespace {
@@ -122,6 +123,19 @@ bool changesState(const RoomChanges& room)
            || std::any_of(room.timeline.begin(), room.timeline.end(), writesState);
 }
 
+// The state rows storing the room's changes writes, each once.
+std::vector<std::pair<std::string, std::string>> writtenStateKeys(const RoomChanges& room)
+{
+    std::set<std::pair<std::string, std::string>> keys;
+    for (const StoredEvent& event : room.state)
+        if (event.stateKey)
+            keys.emplace(event.type, *event.stateKey);
+    for (const StoredEvent& event : room.timeline)
+        if (event.stateKey && !event.eventId.empty())
+            keys.emplace(event.type, *event.stateKey);
+    return {keys.begin(), keys.end()};
+}
+
 } // namespace
 
 MatrixStore::MatrixStore(const std::string& path)
@@ -138,10 +152,19 @@ void MatrixStore::applySync(const SyncChanges& changes)
 {
     if (!changes.accountData.empty())
         cache_.forgetGlobal();
+    // A redaction may reach any state row: such a room's kept state goes.
+    // Otherwise only the rows the sync writes are read again, once written.
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> rewritten;
     for (const RoomChanges& room : changes.rooms) {
         cache_.forgetRoom(room.roomId);
-        if (changesState(room))
+        if (!changesState(room))
+            continue;
+        const auto redaction = [](const StoredEvent& event) { return event.redacts.has_value(); };
+        if (std::any_of(room.timeline.begin(), room.timeline.end(), redaction)
+            || std::any_of(room.state.begin(), room.state.end(), redaction))
             cache_.forgetState(room.roomId);
+        else
+            rewritten.emplace_back(room.roomId, writtenStateKeys(room));
     }
     SqliteTransaction transaction(db_);
     SqliteStatement accountData = db_.prepare(
@@ -157,6 +180,10 @@ void MatrixStore::applySync(const SyncChanges& changes)
     db_.prepare("INSERT OR REPLACE INTO sync_position (id, next_batch) VALUES (1, ?)")
         .bind(1, std::string_view(changes.nextBatch)).run();
     transaction.commit();
+    for (const auto& [roomId, written] : rewritten)
+        cache_.updateState(roomId, written, [&, &roomId = roomId](const std::string& type, const std::string& stateKey) {
+            return queryStateEvent(roomId, type, stateKey);
+        });
 }
 
 void MatrixStore::applyRoom(const RoomChanges& room)

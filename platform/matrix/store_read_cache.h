@@ -2,6 +2,7 @@
 
 #include "platform/matrix/sync_changes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -96,6 +97,27 @@ public:
         entries_.erase(roomId);
         rooms_.reset();
     }
+    // The rows of a room's state that a write replaced, by type and state
+    // key: what is kept of the room's state takes them as `read` gives them
+    // now, and only the named members' memberships are read again.
+    using StateKeys = std::vector<std::pair<std::string, std::string>>;
+    void updateState(const std::string& roomId, const StateKeys& written,
+                     const std::function<std::optional<StoredEvent>(const std::string& type, const std::string& stateKey)>& read)
+    {
+        stateGeneration_ = nextGeneration();
+        const auto kept = states_.find(roomId);
+        for (const auto& [type, stateKey] : written) {
+            if (type == "m.room.member")
+                memberships_.erase(stateKey);
+            if (kept == states_.end())
+                continue;
+            States& room = kept->second;
+            if (const auto byType = room.byKey.find(type); byType != room.byKey.end())
+                byType->second.erase(stateKey);
+            if (room.all)
+                replaceRow(*room.all, type, stateKey, read(type, stateKey));
+        }
+    }
     // A change in one room's state may add or change a user's membership there.
     void forgetState(const std::string& roomId)
     {
@@ -119,6 +141,23 @@ private:
     {
         static std::atomic<std::uint64_t> last{0};
         return ++last;
+    }
+    // The state is kept in the store's order, by type and then state key.
+    static void replaceRow(std::vector<StoredEvent>& state, const std::string& type, const std::string& stateKey,
+                           std::optional<StoredEvent> row)
+    {
+        const auto at = std::lower_bound(state.begin(), state.end(), std::pair(&type, &stateKey),
+                                         [](const StoredEvent& event, const auto& key) {
+                                             const int byType = event.type.compare(*key.first);
+                                             return byType < 0 || (byType == 0 && event.stateKey.value_or(std::string()) < *key.second);
+                                         });
+        const bool present = at != state.end() && at->type == type && at->stateKey == stateKey;
+        if (present && row)
+            *at = std::move(*row);
+        else if (present)
+            state.erase(at);
+        else if (row)
+            state.insert(at, std::move(*row));
     }
     static std::optional<StoredEvent> find(const std::vector<StoredEvent>& state, const std::string& type,
                                            const std::string& stateKey)

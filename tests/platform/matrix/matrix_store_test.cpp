@@ -455,6 +455,39 @@ TEST_F(MatrixStoreTest, AUsersMemberStatesAcrossRoomsFollowEveryStateWrite)
     EXPECT_NE(next.stateGeneration(), store.stateGeneration()) << "no two stores share a generation";
 }
 
+TEST_F(MatrixStoreTest, AKeptRoomStateTakesEachSyncsRowsInTheStoresOrder)
+{
+    const std::string room = "!room:example.org";
+    const auto member = [](const std::string& userId, const std::string& name, long long ts) {
+        return Json{{"event_id", "$" + userId + std::to_string(ts)}, {"type", "m.room.member"}, {"sender", userId},
+                    {"state_key", userId}, {"origin_server_ts", ts},
+                    {"content", {{"membership", "join"}, {"displayname", name}}}};
+    };
+    const auto rowsOf = [](const std::vector<StoredEvent>& state) {
+        std::vector<std::string> rows;
+        for (const StoredEvent& event : state)
+            rows.push_back(event.type + "|" + event.stateKey.value_or("") + "|" + event.content.dump());
+        return rows;
+    };
+    MatrixStore store(path());
+    store.applySync(SyncChanges::parse(syncWith("s1", Json::array({member("@mai:example.org", "Mai", 1)}))));
+    ASSERT_FALSE(store.roomState(room).empty()) << "read once, so the next syncs patch what is kept";
+    const Json syncs[] = {
+        Json::array({member("@an:example.org", "An", 2), member("@xuan:example.org", "Xuân", 3)}),
+        Json::array({member("@mai:example.org", "Mai (HR)", 4)}),
+        Json::array({Json{{"event_id", "$topic5"}, {"type", "m.room.topic"}, {"sender", "@an:example.org"},
+                          {"state_key", ""}, {"origin_server_ts", 5}, {"content", {{"topic", "Quý 1"}}}}}),
+    };
+    int batch = 2;
+    for (const Json& events : syncs) {
+        store.applySync(SyncChanges::parse(syncWith("s" + std::to_string(batch++), events)));
+        MatrixStore fresh(path());
+        EXPECT_EQ(rowsOf(store.roomState(room)), rowsOf(fresh.roomState(room))) << events.dump();
+    }
+    EXPECT_EQ(store.stateEvent(room, "m.room.member", "@mai:example.org")->content["displayname"], "Mai (HR)");
+    EXPECT_EQ(store.memberStates("@xuan:example.org").size(), 1u);
+}
+
 TEST_F(MatrixStoreTest, AClearedRoomShowsNoUnreadStateUntilTheNextSync)
 {
     MatrixStore store(path());
