@@ -164,17 +164,24 @@ void ViewerPeerIdentityStore::persist() const
 {
     if (viewer_.isEmpty())
         return;
-    QJsonObject all;
+    QString all = QStringLiteral("{");
     for (auto it = identities_.begin(); it != identities_.end(); ++it) {
-        QJsonObject entry{{QStringLiteral("user_id"), it.key()},
-                          {QStringLiteral("display_name"), it->identity.displayName},
-                          {QStringLiteral("last_seen_ms"), static_cast<double>(it->lastSeenMs)}};
-        if (it->identity.avatarUrl && !it->identity.avatarUrl->isEmpty())
-            entry.insert(QStringLiteral("avatar_url"), *it->identity.avatarUrl);
-        all.insert(it.key(), entry);
+        if (it->stored.isEmpty()) {
+            QJsonObject entry{{QStringLiteral("user_id"), it.key()},
+                              {QStringLiteral("display_name"), it->identity.displayName},
+                              {QStringLiteral("last_seen_ms"), static_cast<double>(it->lastSeenMs)}};
+            if (it->identity.avatarUrl && !it->identity.avatarUrl->isEmpty())
+                entry.insert(QStringLiteral("avatar_url"), *it->identity.avatarUrl);
+            // The text of a one-member object, without its braces.
+            const QByteArray member = QJsonDocument(QJsonObject{{it.key(), entry}}).toJson(QJsonDocument::Compact);
+            it->stored = QString::fromUtf8(member.mid(1, member.size() - 2));
+        }
+        if (all.size() > 1)
+            all += u',';
+        all += it->stored;
     }
-    platform::PreferencesStore::instance().setString(preferenceKeyFor(viewer_),
-                                                     QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact)));
+    all += u'}';
+    platform::PreferencesStore::instance().setString(preferenceKeyFor(viewer_), all);
 }
 
 } // namespace tessaly::core

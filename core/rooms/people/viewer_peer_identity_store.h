@@ -32,6 +32,8 @@ private:
     struct Entry {
         PeerIdentity identity;
         qint64 lastSeenMs = 0;
+        // Its member of the stored object, written out once: every write carries the whole map.
+        mutable QString stored;
     };
 
     void load();
