@@ -19,14 +19,15 @@ namespace tessaly::platform::matrix {
 // room lists and headers read the same few rows for every room many times
 // between two syncs. The room's state is kept until a write changes state
 // (forgetState): a message does not change who is in the room, and names and
-// member lists are read for every message shown. A user's member state across
-// all rooms is kept until any room's state changes.
+// member lists are read for every message shown; a sync's state rows are put
+// in place in what is kept (updateState). A user's member state across all
+// rooms is kept until a write names that member or the state is forgotten.
 template <class Room, class Summary>
 class StoreReadCache {
 public:
     using Json = nlohmann::ordered_json;
 
-    // Changes with every forgotten state and is never the same for two caches,
+    // Changes with every change of the state and is never the same for two caches,
     // so what callers keep of the state is never taken for another account's.
     std::uint64_t stateGeneration() const { return stateGeneration_; }
 
