@@ -302,7 +302,7 @@ FocusScope {
             onRestoreDone: chat.scroll.scrollRestored()
             onLoadOlderRequested: chat.scroll.loadOlderMessages()
             onRetryRequested: chat.retry()
-            onScrolled: (offset, maxOffset) => chat.scroll.viewScrolled(offset, maxOffset)
+            onScrolled: (offset, maxOffset, moving) => chat.scroll.viewScrolled(offset, maxOffset, moving)
             isGroup: chat.isGroup
             roomId: screen.roomId
             flashQuery: chat.jumps.flashSearchQuery

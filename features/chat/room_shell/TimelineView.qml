@@ -37,8 +37,10 @@ Item {
 
     signal loadOlderRequested()
     signal retryRequested()
-    // Offset from the newest end and the largest offset, on every scroll.
-    signal scrolled(real offset, real maxOffset)
+    // Offset from the newest end and the largest offset, on every scroll;
+    // moving while the user drags, flicks or turns the wheel.
+    signal scrolled(real offset, real maxOffset, bool moving)
+    property bool wheelTurning: false
     signal replyRequested(string eventId)
     signal repliedTapped(string eventId)
     signal threadRequested(string eventId)
@@ -195,7 +197,7 @@ Item {
         rightMargin: 16
         topMargin: view.compact ? 8 : 16
         bottomMargin: view.compact ? 8 : 16
-        onContentYChanged: view.scrolled(view.offsetFromNewest, view.maxOffset)
+        onContentYChanged: view.scrolled(view.offsetFromNewest, view.maxOffset, list.moving || view.wheelTurning)
         onCountChanged: restoreLater.restart()
         // Pulled past the oldest end (the top) and let go: older history.
         property bool pulled: false
@@ -222,7 +224,9 @@ Item {
                 spin = now - lastAt < view.wheelSpinMs && angle * lastAngle > 0 ? spin + 1 : 0
                 lastAt = now
                 lastAngle = angle
+                view.wheelTurning = true
                 view.moveListBy(-angle / 120 * view.wheelStep * Math.min(view.wheelSpinSteps, 1 + spin / 10))
+                view.wheelTurning = false
             }
         }
 

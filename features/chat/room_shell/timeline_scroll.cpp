@@ -103,13 +103,13 @@ void TimelineScroll::loadOlderMessages()
     }(this, screen_.rooms(), screen_.roomId());
 }
 
-bool TimelineScroll::nearOlderPage(double offset, double previousOffset, double maxOffset)
+bool TimelineScroll::nearOlderPage(double offset, double previousOffset, double maxOffset, bool moving)
 {
     const double left = maxOffset - offset;
-    return left <= kOlderPageDistance || (offset > previousOffset && left <= kOlderPageAheadDistance);
+    return left <= kOlderPageDistance || (moving && offset > previousOffset && left <= kOlderPageAheadDistance);
 }
 
-void TimelineScroll::viewScrolled(double offset, double maxOffset)
+void TimelineScroll::viewScrolled(double offset, double maxOffset, bool moving)
 {
     const double previous = lastOffset_;
     lastOffset_ = offset;
@@ -118,7 +118,7 @@ void TimelineScroll::viewScrolled(double offset, double maxOffset)
     if (away != away_)
         setAway(away, away ? unseenNewCount_ : 0);
     const bool locating = screen_.jumps()->isLocatingMessage();
-    if (nearOlderPage(offset, previous, maxOffset) && !loadingOlder_ && !locating)
+    if (nearOlderPage(offset, previous, maxOffset, moving) && !loadingOlder_ && !locating)
         loadOlderMessages();
     else if (offset <= kNewerPageDistance && !locating && newestOutOfList())
         bringBackNewer(false);

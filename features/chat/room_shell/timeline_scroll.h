@@ -28,7 +28,7 @@ class TimelineScroll : public QObject {
 public:
     static constexpr double kAwayDistance = 160;
     static constexpr double kOlderPageDistance = 150;
-    // While the list moves towards its oldest end, older history is asked
+    // While the user moves the list towards its oldest end, older history is asked
     // for this far ahead, as far as rows are prepared beyond the viewport:
     // the page is there before a turning wheel reaches the top.
     static constexpr double kOlderPageAheadDistance = 1800;
@@ -51,16 +51,19 @@ public:
 
     // Pages older history once; a second call meanwhile does nothing.
     Q_INVOKABLE void loadOlderMessages();
-    // The list's offset from its newest end and its largest offset.
-    Q_INVOKABLE void viewScrolled(double offset, double maxOffset);
+    // The list's offset from its newest end and its largest offset; moving
+    // while the user moves it.
+    Q_INVOKABLE void viewScrolled(double offset, double maxOffset, bool moving);
     // The view moved the list back to restoreOffset (or gave up).
     Q_INVOKABLE void scrollRestored();
     // The view came within 1 px of the newest end.
     Q_INVOKABLE void jumpToNewest();
 
     // Whether a list scrolled to the offset from its newest end, from the
-    // previous one, is near enough its oldest end to ask for a page.
-    static bool nearOlderPage(double offset, double previousOffset, double maxOffset);
+    // previous one, is near enough its oldest end to ask for a page. A page
+    // is asked for ahead only while the user moves the list that way: a row
+    // arriving at the newest end moves the offset too.
+    static bool nearOlderPage(double offset, double previousOffset, double maxOffset, bool moving);
     // The list sits at its newest end.
     bool atNewest() const { return lastOffset_ <= 1; }
     // Rows read back from the store are arriving, not new messages.

@@ -213,7 +213,7 @@ TEST_F(ChatDetailDevserverTest, AScreenScrolledFarBackReadsTheNewerRowsBackAndJu
     // At the oldest end the list asks for a page; one from the store is there before the call returns.
     const auto scrolledToTheTop = [&] {
         QSignalSpy loaded(controller->scroll(), &TimelineScroll::loadingOlderChanged);
-        controller->scroll()->viewScrolled(5000, 5000);
+        controller->scroll()->viewScrolled(5000, 5000, false);
         while (controller->scroll()->isLoadingOlder())
             if (!loaded.wait(tessaly::testing::kAwaitCeilingMs))
                 return false;
@@ -224,13 +224,13 @@ TEST_F(ChatDetailDevserverTest, AScreenScrolledFarBackReadsTheNewerRowsBackAndJu
         ASSERT_TRUE(scrolledToTheTop());
     ASSERT_EQ(model->indexOfKey(newest), -1) << "the newest row stayed in the list";
     EXPECT_GT(model->indexOfKey(early), 0);
-    controller->scroll()->viewScrolled(4000, 5000);
+    controller->scroll()->viewScrolled(4000, 5000, false);
     EXPECT_TRUE(controller->scroll()->isAwayFromLatest()) << "the newest rows are out of the list";
     EXPECT_EQ(controller->scroll()->unseenNewCount(), 0);
 
     // Near the newest row left, the next newer rows come back from the store; no new messages are counted.
     const QString lowest = model->data(model->index(0), TimelineListModel::EventIdRole).toString();
-    controller->scroll()->viewScrolled(600, 5000);
+    controller->scroll()->viewScrolled(600, 5000, false);
     EXPECT_GT(model->indexOfKey(lowest), 0) << "no newer rows came back below";
     EXPECT_LE(model->rowCount(), core::RoomTimelines::kRetainedEvents + 1);
     EXPECT_EQ(controller->scroll()->unseenNewCount(), 0);
@@ -253,7 +253,7 @@ TEST_F(ChatDetailDevserverTest, AScreenScrolledFarBackReadsTheNewerRowsBackAndJu
     controller->scroll()->jumpToNewest();
     EXPECT_EQ(toNewest.count(), 1);
     EXPECT_EQ(model->indexOfKey(newest), 0);
-    controller->scroll()->viewScrolled(0, 5000);
+    controller->scroll()->viewScrolled(0, 5000, false);
     EXPECT_FALSE(controller->scroll()->isAwayFromLatest());
 }
 
@@ -396,20 +396,20 @@ TEST_F(ChatDetailDevserverTest, TheScrollOffsetIsKeptPerRoomAcrossRoomChangesAnd
     TimelineScroll::savedScrollOffsets().clear();
     auto controller = open(first);
     EXPECT_EQ(controller->scroll()->restoreOffset(), -1);
-    controller->scroll()->viewScrolled(420, 5000);
+    controller->scroll()->viewScrolled(420, 5000, false);
     controller->setRoomId(second);
     EXPECT_EQ(TimelineScroll::savedScrollOffsets().value(first), 420);
     EXPECT_EQ(controller->scroll()->restoreOffset(), -1);
 
     // Near the newest end counts as none.
-    controller->scroll()->viewScrolled(80, 5000);
+    controller->scroll()->viewScrolled(80, 5000, false);
     controller->setRoomId(first);
     EXPECT_EQ(TimelineScroll::savedScrollOffsets().value(second), -1);
     EXPECT_EQ(controller->scroll()->restoreOffset(), 420);
     controller->scroll()->scrollRestored();
     EXPECT_EQ(controller->scroll()->restoreOffset(), -1);
 
-    controller->scroll()->viewScrolled(900, 5000);
+    controller->scroll()->viewScrolled(900, 5000, false);
     controller.reset();
     EXPECT_EQ(TimelineScroll::savedScrollOffsets().value(first), 900);
     EXPECT_EQ(open(first)->scroll()->restoreOffset(), 900);

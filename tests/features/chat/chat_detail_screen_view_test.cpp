@@ -559,7 +559,7 @@ TEST_F(ChatDetailScreenViewTest, AWheelTurnedTowardsOlderRowsAsksForTheNextPageA
     showLongList(model, {}, 200);
     QQuickItem* list = item(QStringLiteral("timelineList"));
     ASSERT_TRUE(list);
-    QSignalSpy scrolled(scene_, SIGNAL(scrolled(double, double)));
+    QSignalSpy scrolled(scene_, SIGNAL(scrolled(double, double, bool)));
     const auto leftToTheTop = [list] {
         return list->property("contentY").toReal() - list->property("originY").toReal() +
                list->property("topMargin").toReal();
@@ -573,7 +573,7 @@ TEST_F(ChatDetailScreenViewTest, AWheelTurnedTowardsOlderRowsAsksForTheNextPageA
         settle();
         for (const QList<QVariant>& report : std::as_const(scrolled)) {
             const double offset = report.at(0).toReal();
-            if (TimelineScroll::nearOlderPage(offset, previous, report.at(1).toReal())) {
+            if (TimelineScroll::nearOlderPage(offset, previous, report.at(1).toReal(), report.at(2).toBool())) {
                 leftAtTheAsk = leftToTheTop();
                 break;
             }
@@ -584,6 +584,37 @@ TEST_F(ChatDetailScreenViewTest, AWheelTurnedTowardsOlderRowsAsksForTheNextPageA
     ASSERT_GE(leftAtTheAsk, 0) << "the list never came near enough its oldest end to ask for a page";
     // Asked while the page can still come before the wheel gets there: it does not stop at the top to wait.
     EXPECT_GE(leftAtTheAsk, list->height()) << "asked only " << leftAtTheAsk << " px before the oldest end";
+}
+
+TEST_F(ChatDetailScreenViewTest, AMessageArrivingAtTheNewestEndAsksForNoOlderPageWhileTheOldestEndIsOutOfSight)
+{
+    TimelineListModel model;
+    showLongList(model, {}, 20);
+    const double maxOffset = scene_->property("maxOffset").toReal();
+    ASSERT_GT(maxOffset, 2 * TimelineScroll::kOlderPageDistance) << "the rows must reach well beyond the window";
+    ASSERT_LT(maxOffset, TimelineScroll::kOlderPageAheadDistance) << "the oldest end must be within a page's ask";
+    QSignalSpy scrolled(scene_, SIGNAL(scrolled(double, double, bool)));
+
+    // As the screen has it: the new row is put in, then the list follows it to the newest end.
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<TimelineMessage> arrived = historyMessages(0, 19, now);
+    arrived.insert(arrived.begin(), message("$new", "@an:hs", now, QStringLiteral("Tin mới đến")));
+    TimelineRowSources sources;
+    sources.visible = &arrived;
+    sources.all = &arrived;
+    sources.now = now;
+    model.setRows(buildTimelineRows(sources, vi_));
+    QMetaObject::invokeMethod(scene_, "scrollToNewest");
+    settle();
+
+    ASSERT_FALSE(scrolled.isEmpty()) << "the new row did not move the list";
+    double previous = 0;
+    for (const QList<QVariant>& report : std::as_const(scrolled)) {
+        const double offset = report.at(0).toReal();
+        EXPECT_FALSE(TimelineScroll::nearOlderPage(offset, previous, report.at(1).toReal(), report.at(2).toBool()))
+            << "asked for an older page at " << offset << " of " << report.at(1).toReal();
+        previous = offset;
+    }
 }
 
 TEST_F(ChatDetailScreenViewTest, RowsInViewStayInPlaceWhilePagesComeAndGoAtEitherEnd)
