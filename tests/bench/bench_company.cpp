@@ -46,6 +46,7 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -252,28 +253,31 @@ QCoro::Task<bool> stepThroughMembers(tessaly::bench::BenchView& view, FrameGaps&
     co_return true;
 }
 
-// The name the member section's model gives the user's line; empty without one.
-QString lineName(QAbstractItemModel& rows, const QString& userId)
+// The name drawn on the member's line, looked for at the model's row first:
+// reading all 2,000 rows at every check would load the thread being measured.
+QString drawnName(QQuickItem* list, int row, const QString& userId)
 {
-    const int role = rows.roleNames().key("member");
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        const QVariantMap member = rows.data(rows.index(row, 0), role).toMap();
-        if (member.value(QStringLiteral("userId")).toString() == userId)
-            return member.value(QStringLiteral("name")).toString();
-    }
-    return {};
+    const QString tileName = QStringLiteral("memberTile_") + userId;
+    QQuickItem* line = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, line), Q_ARG(int, row));
+    QQuickItem* tile = line ? shownNow(line, tileName) : nullptr;
+    if (!tile)
+        tile = inListLine(list, tileName);
+    QQuickItem* name = tile ? shownNow(tile, QStringLiteral("memberName")) : nullptr;
+    return name ? name->property("text").toString() : QString();
 }
 
-// The last colleague whose line is in sight; empty when none is.
-QString colleagueInSight(QAbstractItemModel& rows, QQuickItem* list)
+// The last colleague whose line is in sight: its model row and user id; no id
+// when none is.
+std::pair<int, QString> colleagueInSight(QAbstractItemModel& rows, QQuickItem* list)
 {
     const int role = rows.roleNames().key("member");
     for (int row = rows.rowCount() - 1; row >= 0; --row) {
         const QString userId = rows.data(rows.index(row, 0), role).toMap().value(QStringLiteral("userId")).toString();
         if (userId.startsWith(QStringLiteral("@nhanvien-")) && inListLine(list, QStringLiteral("memberTile_") + userId))
-            return userId;
+            return {row, userId};
     }
-    return {};
+    return {-1, {}};
 }
 
 // A colleague renames themselves as another client would: the sync brings
@@ -282,12 +286,14 @@ QCoro::Task<void> renameColleague(FrameGaps& frames, QQuickItem* section, QQuick
 {
     QObject* members = section->property("members").value<QObject*>();
     auto* rows = members ? members->property("rows").value<QAbstractItemModel*>() : nullptr;
-    const QString userId = rows ? colleagueInSight(*rows, list) : QString();
+    const std::pair<int, QString> inSight = rows ? colleagueInSight(*rows, list) : std::pair<int, QString>(-1, {});
+    const int row = inSight.first;
+    const QString userId = inSight.second;
     if (userId.isEmpty()) {
         std::printf("company-rename ms=none longest-gap-ms=none\n");
         co_return;
     }
-    const QString renamed = lineName(*rows, userId) + QStringLiteral(" (đổi tên)");
+    const QString renamed = drawnName(list, row, userId) + QStringLiteral(" (đổi tên)");
     auto http = tessaly::platform::http::makeOwnHttpClient();
     tessaly::platform::matrix::MatrixApi api(*http, MatrixService::instance().client().homeserver());
     QElapsedTimer since;
@@ -304,7 +310,7 @@ QCoro::Task<void> renameColleague(FrameGaps& frames, QQuickItem* section, QQuick
         std::printf("company-rename ms=none longest-gap-ms=none\n");
         co_return;
     }
-    if (co_await frameAfter(frames, [&] { return lineName(*rows, userId) == renamed; }, kStepCeiling))
+    if (co_await frameAfter(frames, [&] { return drawnName(list, row, userId) == renamed; }, kStepCeiling))
         ms = static_cast<double>(since.nsecsElapsed()) / 1e6;
     // What the change sets off over the next seconds counts too.
     co_await QCoro::sleepFor(5s);
