@@ -1,8 +1,10 @@
 #include "platform/matrix/olm_batch_worker.h"
 
 #include <QCoroFuture>
+#include <QCoroTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <chrono>
 #include <exception>
 #include <memory>
 
@@ -26,6 +28,10 @@ QCoro::Task<crypto::OlmBatch> runOffThread(crypto::OlmBatch batch)
         }
     });
     co_await running;
+    // The worker's end comes back as a posted event, which the event loop takes
+    // before its timers: a frame already due is drawn before the batch's results
+    // are applied here (a room key share stores hundreds of devices).
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (run->failure)
         std::rethrow_exception(run->failure);
     co_return std::move(run->batch);

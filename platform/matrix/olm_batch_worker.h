@@ -9,8 +9,9 @@
 namespace tessaly::platform::matrix {
 
 // Runs the batch on a worker thread and hands it back; the calling thread
-// goes on meanwhile. The batch is used by one thread at a time: the worker
-// until it is done, then the caller.
+// goes on meanwhile, and its timers already due (a window's next frame) go
+// before the hand-back. The batch is used by one thread at a time: the
+// worker until it is done, then the caller.
 QCoro::Task<crypto::OlmBatch> runOffThread(crypto::OlmBatch batch);
 
 // Where the encryption runs its Olm batches: runOffThread unless given another.
