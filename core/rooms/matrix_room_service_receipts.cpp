@@ -322,8 +322,13 @@ QCoro::Task<void> MatrixRoomService::clearLocalRoomUnreadState(QString roomId)
     if (!room)
         co_return;
     const bool wasMarked = isMarkedUnread(*room);
-    room->clearLocalUnread();
+    const platform::matrix::UnreadNotifications counts = room->unreadNotifications();
     PushNotificationService::instance().cancelForRoom(roomId);
+    // Read already (an open room is marked read after each message): the list
+    // shown stays as it is, and is not built again for all rooms.
+    if (!wasMarked && counts.notificationCount == 0 && counts.highlightCount == 0)
+        co_return;
+    room->clearLocalUnread();
     // The room list shows it read before the server hears of the flag.
     roomList_.dropRoomCaches(roomId);
     roomList_.emitRoomList(true);

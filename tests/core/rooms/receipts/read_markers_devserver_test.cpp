@@ -176,9 +176,25 @@ TEST_F(ReadMarkersDevserverTest, AReceiptFromSyncIsRecordedAndTheFlushBeforeQuit
 TEST_F(ReadMarkersDevserverTest, AMarkedRoomShowsReadInTheRoomListBeforeAnySync)
 {
     holdUnreadRoom();
+    std::vector<std::vector<RoomInfo>> published;
+    const QMetaObject::Connection watching = QObject::connect(
+        &rooms(), &MatrixRoomService::roomListChanged, [&published](const std::vector<RoomInfo>& list) { published.push_back(list); });
     awaitTask(rooms().markAsRead(roomId_, true, true));
     EXPECT_EQ(listed().unreadCount, 0);
     EXPECT_FALSE(listed().isUnread);
+    ASSERT_FALSE(published.empty()) << "the list was not published again";
+    const auto shown = std::find_if(published.back().begin(), published.back().end(),
+                                    [&](const RoomInfo& room) { return room.roomId == roomId_; });
+    ASSERT_NE(shown, published.back().end());
+    EXPECT_FALSE(shown->isUnread);
+
+    // Marked again with nothing unread: the list shown stays and is not built again.
+    ASSERT_TRUE(testing::runUntil([&] { return rooms().roomListAtRest(); }));
+    published.clear();
+    awaitTask(rooms().markAsRead(roomId_, true, true));
+    EXPECT_TRUE(published.empty()) << published.size() << " lists published";
+    EXPECT_FALSE(listed().isUnread);
+    QObject::disconnect(watching);
 }
 
 TEST_F(ReadMarkersDevserverTest, MarkingAllRoomsReadShowsEachReadAtOnce)
