@@ -24,6 +24,8 @@ struct PollOption {
 
     int votes() const { return int(voterIds.size()); }
     bool hasVoted(const QString& userId) const { return voterIds.contains(userId); }
+
+    bool operator==(const PollOption&) const = default;
 };
 
 // The poll carried by a poll message.
@@ -60,6 +62,8 @@ struct MatrixPoll {
     int totalVoters() const;
     bool hasUserVoted(const QString& userId) const;
     QStringList getUserSelectedOptionIds(const QString& userId) const;
+
+    bool operator==(const MatrixPoll&) const = default;
 };
 
 } // namespace tessaly::core

@@ -30,6 +30,8 @@ struct TaskNote {
     // Throws ModelJsonError for a member of the wrong type.
     static TaskNote fromJson(const ModelJson& json);
     ModelJson toJson() const;
+
+    bool operator==(const TaskNote&) const = default;
 };
 
 // The task record carried in task messages; fromJson fills the defaults of
@@ -85,6 +87,8 @@ struct MatrixTask {
     bool isDueToday(const QDateTime& now = QDateTime::currentDateTime()) const;
     // The Vietnamese deadline of task cards and reminder pings.
     QString deadlineFormatted(const QDateTime& now = QDateTime::currentDateTime()) const;
+
+    bool operator==(const MatrixTask&) const = default;
 };
 
 } // namespace tessaly::core

@@ -48,6 +48,8 @@ struct ProjectedCallHistory {
     CallHistoryOutcome outcome = CallHistoryOutcome::unknown;
     // Only for a connected call whose terminal event reports it.
     std::optional<std::chrono::milliseconds> duration;
+
+    bool operator==(const ProjectedCallHistory&) const = default;
 };
 
 // One record per (room, call id) of the invite, answer, reject and hangup

@@ -87,6 +87,8 @@ struct TimelineMessage {
     MessageAuthenticity authenticity = MessageAuthenticity::unflagged;
 
     TimelineMessage copyWith(const TimelineMessageChanges& changes) const;
+
+    bool operator==(const TimelineMessage&) const = default;
 };
 
 } // namespace tessaly::core

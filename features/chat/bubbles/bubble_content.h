@@ -27,6 +27,8 @@ struct ReactionChip {
     bool heart = false;
     QStringList names;
     QString tooltip;
+
+    bool operator==(const ReactionChip&) const = default;
 };
 std::vector<ReactionChip> reactionChips(const core::TimelineMessage& message);
 
@@ -49,6 +51,8 @@ struct LocationCard {
     // "Toạ độ: 21.0285, 105.8542 • Mở bản đồ"; empty without coordinates.
     QString coordinatesText;
     QUrl link;
+
+    bool operator==(const LocationCard&) const = default;
 };
 // mapSearchBase is the map service's address, such as "https://maps.example".
 std::optional<LocationCard> locationCard(const QString& body, const QUrl& mapSearchBase);
@@ -61,6 +65,8 @@ struct ForwardedFileCard {
     QString claimedForwarder;
     QString fileName;
     QString mediaUrl;
+
+    bool operator==(const ForwardedFileCard&) const = default;
 };
 std::optional<ForwardedFileCard> forwardedFileCard(const QString& body);
 
@@ -81,6 +87,8 @@ struct BubbleContent {
     bool tapSelects = false;
     // An own text that talks about a task or an appointment.
     bool taskIntent = false;
+
+    bool operator==(const BubbleContent&) const = default;
 };
 BubbleContent bubbleContent(const core::TimelineMessage& message, const MessageRowFrame& frame, const QUrl& mapSearchBase);
 

@@ -45,6 +45,8 @@ struct MessageRowFrame {
     double topSpacing = 0;
     double bottomSpacing = 0;
     BubbleCorners corners;
+
+    bool operator==(const MessageRowFrame&) const = default;
 };
 
 MessageRowFrame frameMessageRow(const core::TimelineMessage& message, const MessageRowInputs& inputs);

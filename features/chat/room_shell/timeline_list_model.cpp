@@ -335,8 +335,10 @@ void TimelineListModel::setRows(std::vector<TimelineRow> next)
     QSet<QString> present;
     for (const TimelineRow& row : rows_)
         present.insert(row.key);
-    // A page of history keeps thousands of rows in place: they are announced
-    // as runs, and looked up only when they moved.
+    // A page of history keeps thousands of rows in place: they are looked up
+    // only when they moved, and the changed ones announced as runs. A row that
+    // stays the same is not announced: each delegate shown would take all its
+    // values again (a new list of each of them for the view's engine).
     int keptFrom = -1;
     const auto announceKept = [&](int end) {
         if (keptFrom >= 0)
@@ -348,9 +350,14 @@ void TimelineListModel::setRows(std::vector<TimelineRow> next)
     while (i < count) {
         TimelineRow& wanted = next[static_cast<size_t>(i)];
         if (i < rowCount() && rows_[static_cast<size_t>(i)].key == wanted.key) {
-            rows_[static_cast<size_t>(i)] = std::move(wanted);
-            if (keptFrom < 0)
-                keptFrom = i;
+            TimelineRow& shown = rows_[static_cast<size_t>(i)];
+            if (shown == wanted) {
+                announceKept(i);
+            } else {
+                shown = std::move(wanted);
+                if (keptFrom < 0)
+                    keptFrom = i;
+            }
             ++i;
             continue;
         }

@@ -41,6 +41,8 @@ struct TimelineRow {
     bool canRetry = false;
     // What became of the sender's account; empty for nothing to say.
     QString senderStatusLabel;
+
+    bool operator==(const TimelineRow&) const = default;
 };
 
 struct TimelineRowSources {

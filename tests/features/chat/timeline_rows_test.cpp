@@ -348,7 +348,7 @@ TEST(TimelineListModelTest, KeepsRowsByKeyAcrossUpdates)
               QStringLiteral("Hôm nay, 05/03"));
 }
 
-TEST(TimelineListModelTest, AnOlderPageComesAsOneInsertAndTheKeptRowsAsOneChange)
+TEST(TimelineListModelTest, AnOlderPageComesAsOneInsertAndOnlyTheKeptRowsItChangesAreAnnounced)
 {
     TimelineListModel model;
     model.setRows(rowsOf({message("$c", "@an", at(10, 3)), message("$b", "@binh", at(10, 2))}));
@@ -365,13 +365,26 @@ TEST(TimelineListModelTest, AnOlderPageComesAsOneInsertAndTheKeptRowsAsOneChange
                           message("$a3", "@binh", at(10, 2)), message("$a2", "@binh", at(10, 1)),
                           message("$a1", "@binh", at(10, 0))}));
     EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{{2, 4}}));
-    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{0, 1}, {5, 5}}));
+    // Only $b's placement changed; $c and the history row stay as they were.
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{1, 1}}));
     QStringList keys;
     for (int i = 0; i < model.rowCount(); ++i)
         keys << model.data(model.index(i), TimelineListModel::RowKeyRole).toString();
     EXPECT_EQ(keys, (QStringList{"$c", "$b", "$a3", "$a2", "$a1", "history"}));
     // $b is no longer the first of its group: the kept row carries the new placement.
     EXPECT_FALSE(model.data(model.index(1), TimelineListModel::FirstInGroupRole).toBool());
+
+    // The same rows again announce nothing; one edited body, its row alone.
+    changed.clear();
+    std::vector<TimelineMessage> same = {message("$c", "@an", at(10, 3)), message("$b", "@binh", at(10, 2)),
+                                         message("$a3", "@binh", at(10, 2)), message("$a2", "@binh", at(10, 1)),
+                                         message("$a1", "@binh", at(10, 0))};
+    model.setRows(rowsOf(same));
+    EXPECT_TRUE(changed.empty());
+    same[3].body = QStringLiteral("đã sửa");
+    model.setRows(rowsOf(same));
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{3, 3}}));
+    EXPECT_EQ(model.data(model.index(3), TimelineListModel::BodyRole).toString(), QStringLiteral("đã sửa"));
 
     // A row that moved takes its new content too.
     changed.clear();
