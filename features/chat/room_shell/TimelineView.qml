@@ -34,13 +34,14 @@ Item {
     readonly property real wheelSpinSteps: 4
     // Notches less than this far apart, in one direction, make a spin.
     property int wheelSpinMs: 200
+    // True while a notch moves the list: the user's own move.
+    property bool wheelTurning: false
 
     signal loadOlderRequested()
     signal retryRequested()
     // Offset from the newest end and the largest offset, on every scroll;
     // moving while the user drags, flicks or turns the wheel.
     signal scrolled(real offset, real maxOffset, bool moving)
-    property bool wheelTurning: false
     signal replyRequested(string eventId)
     signal repliedTapped(string eventId)
     signal threadRequested(string eventId)
